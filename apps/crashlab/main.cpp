@@ -1,0 +1,10 @@
+#include <cstdio>
+
+#include "platform/Engine.h"
+
+int main() {
+    crashlab::Engine engine;
+    engine.Tick();
+    std::puts("crashlab");
+    return 0;
+}
