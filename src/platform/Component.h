@@ -22,7 +22,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -45,10 +45,10 @@ public:
     // True once Destroy(component) was called on this component alone.
     bool IsRemoved() const { return removed_; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
@@ -56,7 +56,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
@@ -96,7 +96,7 @@ public:
 
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Engine;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -10,7 +10,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine::Engine(const Clock* clock) : clock_(clock) {
     if (!clock_) {
@@ -50,7 +52,9 @@ void Engine::AddSystem(EngineSystem* system) {
         systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 RoutineClock Engine::GameClock() const {
     return {time_.inFixedTimeStep ? time_.fixedTime : time_.frameTime, time_.realtime};
@@ -85,7 +89,8 @@ void Engine::Tick() {
     // FixedUpdate applies to the very next step.
     for (;;) {
         const float step = time_.fixedDeltaTime;
-        if (time_.accumulator + 1e-9 < step) break;
+        // A hair of tolerance so float rounding never drops a step that is due.
+        if (time_.accumulator + step * 1e-4 < step) break;
         time_.accumulator -= step;
         time_.fixedTime += step;
         ++time_.fixedStepCount;
@@ -116,13 +121,15 @@ void Engine::Tick() {
 void Engine::SetApplicationPause(bool paused) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->IsAlive()) b->OnApplicationPause(paused);
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->IsAlive())
+            b->OnApplicationPause(paused);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->IsAlive()) b->OnApplicationFocus(focused);
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->IsAlive())
+            b->OnApplicationFocus(focused);
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------
@@ -154,7 +161,9 @@ void Engine::OnComponentAdded(Component* c) {
     RefreshBehaviour(*b);
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
@@ -289,7 +298,8 @@ void Engine::Teardown() {
                 behaviours_[b->updateIndex_] = nullptr;
                 ++behaviourHoles_;
             }
-            std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(go->components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         auto objs = std::move(pendingDestroyObjects_);
         pendingDestroyObjects_.clear();
@@ -333,7 +343,9 @@ void Engine::CompactBehaviours() {
     behaviourHoles_ = 0;
 }
 
-size_t Engine::BehaviourCount() const { return behaviours_.size() - behaviourHoles_; }
+size_t Engine::BehaviourCount() const {
+    return behaviours_.size() - behaviourHoles_;
+}
 
 // ---- scenes ----------------------------------------------------------------------------------
 
@@ -361,15 +373,18 @@ void Engine::RegisterScene(const std::string& name, int buildIndex, SceneBuilder
 }
 
 bool Engine::HasScene(const std::string& name) const {
-    return std::any_of(sceneDefs_.begin(), sceneDefs_.end(), [&](const SceneDef& d) { return d.name == name; });
+    return std::any_of(sceneDefs_.begin(), sceneDefs_.end(),
+                       [&](const SceneDef& d) { return d.name == name; });
 }
 
-std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, int buildIndex, bool async) {
+std::shared_ptr<AsyncOperation> Engine::QueueSceneLoad(const std::string& name, int buildIndex,
+                                                       bool async) {
     auto it = std::find_if(sceneDefs_.begin(), sceneDefs_.end(), [&](const SceneDef& d) {
         return name.empty() ? d.buildIndex == buildIndex : d.name == name;
     });
     if (it == sceneDefs_.end()) {
-        Log::Error(name.empty() ? "Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: no such scene"
+        Log::Error(name.empty() ? "Scene with build index " + std::to_string(buildIndex) +
+                                      " couldn't be loaded: no such scene"
                                 : "Scene '" + name + "' couldn't be loaded: no such scene");
         return nullptr;
     }
@@ -391,7 +406,8 @@ void Engine::ProcessSceneLoads() {
         }
         if (!op->allowSceneActivation) return;
         pendingLoads_.erase(pendingLoads_.begin());
-        auto it = std::find_if(sceneDefs_.begin(), sceneDefs_.end(), [&](const SceneDef& d) { return d.name == op->name; });
+        auto it = std::find_if(sceneDefs_.begin(), sceneDefs_.end(),
+                               [&](const SceneDef& d) { return d.name == op->name; });
         if (it == sceneDefs_.end()) {
             op->failed = true;
             op->isDone = true;
@@ -468,7 +484,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     Engine* e = Engine::Current();
     return e ? e->QueueSceneLoad("", buildIndex, true) : nullptr;
 }
-Scene& SceneManager::GetActiveScene() { return Engine::Current()->activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current()->activeScene();
+}
 
 void DontDestroyOnLoad(GameObject* go) {
     if (Engine* e = Engine::Current()) e->KeepAcrossScenes(go);

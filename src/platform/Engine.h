@@ -24,7 +24,7 @@ namespace crashlab {
 
 // Hooks for the engine's subsystems (physics, rendering, audio), called from the frame loop.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void PhysicsStep(float /*dt*/) {}
     virtual void Render() {}
@@ -32,7 +32,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     // With no clock the engine uses the system clock. The new engine becomes current.
     explicit Engine(const Clock* clock = nullptr);
     ~Engine();
@@ -95,7 +95,7 @@ public:
     size_t ObjectCount() const { return objectCount_; }
     size_t BehaviourCount() const;
 
-private:
+  private:
     struct SceneDef {
         std::string name;
         int buildIndex;
@@ -145,7 +145,7 @@ void Destroy(GameObject* go, float delaySeconds);
 
 // RAII build scope (see Engine::BeginBuild).
 class BuildScope {
-public:
+  public:
     BuildScope();
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;

@@ -18,7 +18,7 @@ struct EventToken {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     Event() = default;
@@ -66,7 +66,7 @@ public:
         Invoke(std::forward<CallArgs>(args)...);
     }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Listener fn;
@@ -83,7 +83,7 @@ private:
 // Unsubscribes when it goes out of scope; handy as a member of a subscriber.
 template <class... Args>
 class ScopedSubscription {
-public:
+  public:
     ScopedSubscription() = default;
     ScopedSubscription(Event<Args...>& ev, typename Event<Args...>::Listener fn)
         : event_(&ev), token_(ev.Subscribe(std::move(fn))) {}
@@ -101,7 +101,7 @@ public:
         event_ = nullptr;
     }
 
-private:
+  private:
     Event<Args...>* event_ = nullptr;
     EventToken token_;
 };

@@ -33,7 +33,8 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
-    const bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+    const bool parentActive =
+        !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     activeSelf_ = value;
     // Only a change of the effective state reaches the behaviours below.
     if (parentActive && !destroyPending_)
@@ -63,10 +64,18 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
 // ---- Behaviour -------------------------------------------------------------------------------
 
@@ -78,7 +87,9 @@ void Behaviour::SetEnabled(bool value) {
         enabled_ = value;
 }
 
-bool Behaviour::isActiveAndEnabled() const { return on_ && IsAlive(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return on_ && IsAlive();
+}
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     Engine* e = Engine::Current();

@@ -16,7 +16,7 @@ namespace crashlab {
 struct Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the root of the active scene, or below `parent` (local pose zero).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
 
@@ -104,7 +104,7 @@ public:
     // Engine use: a destroyed object or one of its destroyed ancestors.
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     explicit GameObject(std::string n);

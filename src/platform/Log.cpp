@@ -55,7 +55,9 @@ LogCapture::LogCapture() {
     previous_ = Log::SetSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& line : lines_)

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Plain, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -33,7 +33,7 @@ public:
 // Collects every line written while it lives, instead of printing it. Nests: the previous sink
 // comes back when the capture ends.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     Log::Sink previous_;
 };

@@ -63,14 +63,24 @@ void ObjectSlots::Release(uint32_t slot) {
     --t.live;
 }
 
-size_t ObjectSlots::LiveCount() { return Table().live; }
+size_t ObjectSlots::LiveCount() {
+    return Table().live;
+}
 
-Object::Object() { slot_ = ObjectSlots::Acquire(this, generation_); }
+Object::Object() {
+    slot_ = ObjectSlots::Acquire(this, generation_);
+}
 
-Object::~Object() { ObjectSlots::Release(slot_); }
+Object::~Object() {
+    ObjectSlots::Release(slot_);
+}
 
-bool Object::IsAlive() const { return ObjectSlots::Matches(slot_, generation_); }
+bool Object::IsAlive() const {
+    return ObjectSlots::Matches(slot_, generation_);
+}
 
-void Object::MarkDestroyed() { ObjectSlots::Invalidate(slot_); }
+void Object::MarkDestroyed() {
+    ObjectSlots::Invalidate(slot_);
+}
 
 }  // namespace crashlab

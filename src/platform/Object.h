@@ -4,14 +4,14 @@
 // reads as empty immediately, even though the memory is released only at the end of the frame.
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace crashlab {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -27,14 +27,14 @@ public:
     // Internal: called by the engine when the object is marked for destruction.
     void MarkDestroyed();
 
-private:
+  private:
     uint32_t slot_;
     uint32_t generation_;
 };
 
 // Registry of slots. Index = Object::Slot(); a slot matches a handle when generations are equal.
 class ObjectSlots {
-public:
+  public:
     static bool Matches(uint32_t slot, uint32_t generation);
     static uint32_t Acquire(Object* obj, uint32_t& generation);
     static void Invalidate(uint32_t slot);
@@ -44,7 +44,7 @@ public:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -54,8 +54,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return ptr_ && ObjectSlots::Matches(slot_, generation_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -77,7 +77,7 @@ public:
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;

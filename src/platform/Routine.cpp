@@ -12,8 +12,12 @@ namespace {
 RoutineScheduler* g_scheduler = nullptr;
 }
 
-RoutineScheduler* CurrentScheduler() { return g_scheduler; }
-void SetCurrentScheduler(RoutineScheduler* s) { g_scheduler = s; }
+RoutineScheduler* CurrentScheduler() {
+    return g_scheduler;
+}
+void SetCurrentScheduler(RoutineScheduler* s) {
+    g_scheduler = s;
+}
 
 // ---- Routine ---------------------------------------------------------------------------------
 
@@ -78,7 +82,9 @@ void SetWait(Routine::Handle h, WaitKind kind, double seconds, std::function<boo
 
 // ---- Scheduler -------------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, bool isInvoke) {
     if (!routine.Valid()) return {};
@@ -134,7 +140,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopOwned(const Behaviour* owner, bool coroutines, bool invokes) {
     for (auto& e : entries_)
-        if (e->owner == owner && !e->finished && ((e->isInvoke && invokes) || (!e->isInvoke && coroutines)))
+        if (e->owner == owner && !e->finished &&
+            ((e->isInvoke && invokes) || (!e->isInvoke && coroutines)))
             Finish(*e);
     Compact();
 }
@@ -165,11 +172,16 @@ bool RoutineScheduler::Due(const RoutineEntry& e, const RoutineClock& clock, boo
     if (e.suspendedInPass == pass_) return false;
     if (!framePass) return e.kind == kind;
     switch (e.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return clock.gameTime >= e.until;
-        case WaitKind::RealSeconds: return clock.realTime >= e.until;
-        case WaitKind::Until: return !e.condition || e.condition();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock.gameTime >= e.until;
+        case WaitKind::RealSeconds:
+            return clock.realTime >= e.until;
+        case WaitKind::Until:
+            return !e.condition || e.condition();
+        default:
+            return false;
     }
 }
 
@@ -208,4 +220,3 @@ size_t RoutineScheduler::Count() const {
 }
 
 }  // namespace crashlab
-

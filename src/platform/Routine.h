@@ -24,7 +24,7 @@ namespace crashlab {
 struct RoutineEntry;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -64,7 +64,7 @@ public:
     }
     bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -90,13 +90,21 @@ struct RoutineWait {
     void await_resume() const noexcept {}
 };
 
-inline RoutineWait NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline RoutineWait WaitForSeconds(double seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline RoutineWait NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline RoutineWait WaitForSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 inline RoutineWait WaitForSecondsRealtime(double seconds) {
     return {WaitKind::RealSeconds, seconds, {}};
 }
-inline RoutineWait WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}}; }
-inline RoutineWait WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline RoutineWait WaitForFixedUpdate() {
+    return {WaitKind::FixedUpdate, 0, {}};
+}
+inline RoutineWait WaitForEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 inline RoutineWait WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};
 }

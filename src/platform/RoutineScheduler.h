@@ -31,7 +31,7 @@ struct RoutineClock {
 };
 
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
 
     RoutineHandle Start(Routine routine, Behaviour* owner, bool isInvoke);
@@ -53,7 +53,7 @@ public:
     void SetClock(const RoutineClock& c) { clock_ = c; }
     uint64_t CurrentPass() const { return pass_; }
 
-private:
+  private:
     void Resume(RoutineEntry& e);
     void Finish(RoutineEntry& e);
     void Compact();

@@ -19,13 +19,13 @@ struct Scene {
 };
 
 class AsyncOperation {
-public:
-    float progress = 0;               // 0..0.9 while loading, 1 when done
+  public:
+    float progress = 0;  // 0..0.9 while loading, 1 when done
     bool isDone = false;
-    bool allowSceneActivation = true; // when false, the load waits at 0.9
+    bool allowSceneActivation = true;  // when false, the load waits at 0.9
     bool failed = false;
 
-private:
+  private:
     friend class Engine;
     std::string name;
     int buildIndex = -1;
@@ -34,7 +34,7 @@ private:
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     // The builder creates the scene's objects; it runs with the new scene already active.
     static void RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder);
     static bool HasScene(const std::string& name);

@@ -13,7 +13,7 @@ namespace crashlab {
 
 template <class T>
 class GameSingleton : public Behaviour {
-public:
+  public:
     static T* Instance() { return instance_.get(); }
 
     void Awake() final {
@@ -27,17 +27,17 @@ public:
         SingletonAwake();
     }
 
-protected:
+  protected:
     virtual void LoadOnceTime() {}
     virtual void SingletonAwake() {}
 
-private:
+  private:
     static inline Ref<T> instance_;
 };
 
 template <class T>
 class Singleton : public Behaviour {
-public:
+  public:
     static T* gInstance() { return instance_.get(); }
     bool dontDestroyOnLoad = false;
 
@@ -51,16 +51,16 @@ public:
         SingletonAwake();
     }
 
-protected:
+  protected:
     virtual void SingletonAwake() {}
 
-private:
+  private:
     static inline Ref<T> instance_;
 };
 
 template <class T>
 class MonoSingleton : public Behaviour {
-public:
+  public:
     static T* Instance() { return instance_.get(); }
 
     void Awake() final {
@@ -72,10 +72,10 @@ public:
         SingletonAwake();
     }
 
-protected:
+  protected:
     virtual void SingletonAwake() {}
 
-private:
+  private:
     static inline Ref<T> instance_;
 };
 

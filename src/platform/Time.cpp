@@ -20,15 +20,29 @@ TimeState& State() {
 }  // namespace
 
 SystemClock::SystemClock() : origin_(SteadySeconds()) {}
-double SystemClock::Now() const { return SteadySeconds() - origin_; }
+double SystemClock::Now() const {
+    return SteadySeconds() - origin_;
+}
 
-float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+float Time::timeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
 // A step of zero would never advance the simulation; keep it at a tiny positive length.
-void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(1e-5f, seconds); }
-float Time::maximumDeltaTime() { return State().maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { State().maximumDeltaTime = std::max(1e-4f, seconds); }
+void Time::SetFixedDeltaTime(float seconds) {
+    State().fixedDeltaTime = std::max(1e-5f, seconds);
+}
+float Time::maximumDeltaTime() {
+    return State().maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    State().maximumDeltaTime = std::max(1e-4f, seconds);
+}
 float Time::fixedUnscaledDeltaTime() {
     const TimeState& s = State();
     return s.timeScale > 0 ? s.fixedDeltaTime / s.timeScale : s.fixedDeltaTime;
@@ -37,16 +51,30 @@ float Time::deltaTime() {
     const TimeState& s = State();
     return s.inFixedTimeStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
 double Time::timeAsDouble() {
     const TimeState& s = State();
     return s.inFixedTimeStep ? s.fixedTime : s.frameTime;
 }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(State().realtime); }
-uint64_t Time::frameCount() { return State().frameCount; }
-bool Time::inFixedTimeStep() { return State().inFixedTimeStep; }
+float Time::fixedTime() {
+    return static_cast<float>(State().fixedTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(State().realtime);
+}
+uint64_t Time::frameCount() {
+    return State().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return State().inFixedTimeStep;
+}
 
 }  // namespace crashlab

@@ -6,27 +6,27 @@
 namespace crashlab {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;  // seconds, monotonic
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     SystemClock();
     double Now() const override;
 
-private:
+  private:
     double origin_;
 };
 
 // A clock that moves only when told to: the frame loop of tests and scripted headless runs.
 class TestClock final : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0;
 };
 
@@ -36,11 +36,11 @@ struct TimeState {
     float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch advances game time by at most this
     float deltaTime = 0;                   // scaled frame time (the step length in a fixed step)
     float unscaledDeltaTime = 0;
-    double frameTime = 0;      // game time at the start of this frame
-    double fixedTime = 0;      // game time of the current / last physics step
-    double unscaledTime = 0;   // sum of unscaled frame times
-    double realtime = 0;       // clock time since the engine started
-    double accumulator = 0;    // game time not yet consumed by physics steps
+    double frameTime = 0;     // game time at the start of this frame
+    double fixedTime = 0;     // game time of the current / last physics step
+    double unscaledTime = 0;  // sum of unscaled frame times
+    double realtime = 0;      // clock time since the engine started
+    double accumulator = 0;   // game time not yet consumed by physics steps
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedTimeStep = false;
@@ -49,7 +49,7 @@ struct TimeState {
 // Read and set the current engine's time. Setting scale or step takes effect at once: the next
 // frame (or the next physics step of this frame) uses the new values.
 class Time {
-public:
+  public:
     static float timeScale();
     static void SetTimeScale(float scale);
     static float fixedDeltaTime();
@@ -61,7 +61,7 @@ public:
 
     static float deltaTime();  // inside FixedUpdate: the step length
     static float unscaledDeltaTime();
-    static float time();       // game seconds; inside FixedUpdate: the step's time
+    static float time();  // game seconds; inside FixedUpdate: the step's time
     static double timeAsDouble();
     static float fixedTime();
     static float unscaledTime();

@@ -124,7 +124,8 @@ std::string Transform::PathFrom(const Transform* root) const {
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return true;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("SetParent: '" + gameObject()->name + "' cannot become a child of itself or of its own descendant");
+        Log::Error("SetParent: '" + gameObject()->name +
+                   "' cannot become a child of itself or of its own descendant");
         return false;
     }
     Engine* engine = Engine::Current();

@@ -10,7 +10,7 @@
 namespace crashlab {
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
 
     // Local pose
@@ -39,7 +39,9 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vector3 eulerLocal) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerLocal)); }
+    void Rotate(Vector3 eulerLocal) {
+        SetLocalRotation(localRotation_ * Quaternion::Euler(eulerLocal));
+    }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -66,7 +68,7 @@ public:
     // Names of the ancestors below `root` (exclusive) and this one, joined by "/".
     std::string PathFrom(const Transform* root) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     Transform* parent_ = nullptr;
