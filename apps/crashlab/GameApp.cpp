@@ -1,0 +1,87 @@
+#include "GameApp.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "FramePacer.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+namespace crashlab {
+namespace {
+
+constexpr double kFramesPerSecond = 60.0;
+
+// Applies the folder options. Returns false when the game cannot run with them; the reason is
+// already in the log.
+bool UseFolders(const GameOptions& options) {
+    if (options.dataDir) Files::SetDataFolder(*options.dataDir);
+    if (!Files::DataFolder()) return false;  // Files has said why
+    if (options.contentDir) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(*options.contentDir, ec);
+        if (ec || !std::filesystem::is_directory(status)) {
+            Log::Error("cannot use the content folder " + options.contentDir->string() + ": " +
+                       (ec ? ec.message() : "not a folder"));
+            return false;
+        }
+        Files::SetContentFolder(*options.contentDir);
+    }
+    return true;
+}
+
+std::unique_ptr<Window> OpenWindow(const GameOptions& options) {
+    std::string error;
+    if (!options.headless) {
+        if (auto window = Window::OpenWindowed(&error)) return window;
+        Log::Info("crashlab: no display available (" + error +
+                  "); running headless. Use --headless to start without a window.");
+    }
+    // Only a screenshot needs the frames drawn; otherwise a headless frame skips drawing.
+    auto window = Window::OpenHeadless(options.screenshot.has_value(), &error);
+    if (!window) Log::Error("cannot start SDL: " + error);
+    return window;
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    if (!UseFolders(options)) return kExitFailure;
+    std::unique_ptr<Window> window = OpenWindow(options);
+    if (!window) return kExitFailure;
+
+    // A headless run of a fixed length is a scripted run: every frame is exactly one 60th of a
+    // second of game time, whatever the machine's speed, and nothing waits for real time.
+    const bool steppedClock = window->headless() && options.frames;
+    TestClock stepClock;
+    Engine engine(steppedClock ? &stepClock : nullptr);
+
+    // Seeded once the engine is up, so nothing done while starting moves the sequence on.
+    if (options.seed) Random::InitState(*options.seed);
+
+    FramePacer pacer(kFramesPerSecond);
+    for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (!window->PumpEvents(engine)) break;
+        if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
+        window->BeginFrame();
+        engine.Tick();
+        if (options.screenshot && frame + 1 == *options.frames) {
+            std::string error;
+            if (!window->SaveFrameAsBmp(*options.screenshot, &error)) {
+                Log::Error(error);
+                return kExitFailure;
+            }
+        }
+        window->Present();
+        if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
+    }
+    return kExitOk;
+}
+
+}  // namespace crashlab
