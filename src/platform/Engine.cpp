@@ -43,6 +43,11 @@ Engine::~Engine() {
         scheduler_.StopAll();
         if (!any) break;
     }
+    // Owned systems go last: components release their parts in them while being torn down.
+    while (!ownedSystems_.empty()) {
+        RemoveSystem(ownedSystems_.back().get());
+        ownedSystems_.pop_back();
+    }
     g_current = previous_;
     SetCurrentScheduler(previous_ ? &previous_->scheduler_ : nullptr);
 }

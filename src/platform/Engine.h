@@ -48,6 +48,24 @@ class Engine {
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // A subsystem the engine owns (the physics world, ...): made on first use with `T(Engine&)`,
+    // registered with AddSystem, destroyed after every object has been torn down.
+    template <class T>
+    T& GetOrCreateSystem() {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        ownedSystems_.push_back(std::move(made));
+        AddSystem(&ref);
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     void SetApplicationPause(bool paused);
     void SetApplicationFocus(bool focused);
@@ -120,6 +138,7 @@ class Engine {
     TimeState time_;
     RoutineScheduler scheduler_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 
     std::vector<Behaviour*> behaviours_;
     size_t behaviourHoles_ = 0;

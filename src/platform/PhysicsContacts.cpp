@@ -1,0 +1,213 @@
+// Contact bookkeeping after each step: which collider pairs touch, and the enter / stay / exit
+// and joint-break callbacks, raised in a fixed order.
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
+
+namespace crashlab::physics {
+
+namespace {
+
+struct PairKeyHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+        return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+};
+
+// The objects told about a collider's contacts: its own and its body's.
+std::vector<GameObject*> Recipients(Collider& c) {
+    std::vector<GameObject*> out{c.gameObject()};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject())
+        out.push_back(rb->gameObject());
+    return out;
+}
+
+// Calls `fn` on each behaviour of the objects. Behaviours destroyed or deactivated by an earlier
+// call are skipped. As in the usual engine, disabled behaviours hear about contacts too.
+template <class F>
+void Tell(const std::vector<GameObject*>& objects, F&& fn) {
+    for (GameObject* go : objects) {
+        Ref<GameObject> ref(go);
+        if (!ref || !go->activeInHierarchy()) continue;
+        std::vector<Ref<Behaviour>> targets;
+        for (auto& c : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->IsRemoved())
+                targets.emplace_back(b);
+        for (auto& t : targets) {
+            Behaviour* b = t.get();
+            if (!b || !ref || !go->activeInHierarchy()) continue;
+            fn(*b);
+        }
+    }
+}
+
+Collision MakeCollision(Collider& other, const btVector3& velocitySelf,
+                        const btVector3& velocityOther) {
+    Collision c;
+    c.collider = &other;
+    c.rigidbody = other.attachedRigidbody();
+    c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other.gameObject();
+    c.transform = &c.gameObject->transform();
+    c.relativeVelocity = FromBt(velocityOther - velocitySelf);
+    return c;
+}
+
+}  // namespace
+
+bool World::ObjectsMayTouch(const ObjectRec& a, const ObjectRec& b) const {
+    if (a.body && a.body == b.body) return false;  // parts of one body
+    if (!a.body && !b.body) return false;          // two static things
+    const bool trigger = a.type == ObjectRec::Type::Trigger || b.type == ObjectRec::Type::Trigger;
+    if (trigger) return true;  // triggers notice kinematic and static partners too
+    // A solid contact needs a dynamic body on one side.
+    const bool dynA = a.type == ObjectRec::Type::Body && !a.body->comp->isKinematic();
+    const bool dynB = b.type == ObjectRec::Type::Body && !b.body->comp->isKinematic();
+    return dynA || dynB;
+}
+
+bool World::CollidersMayTouch(const ColliderState* a, const ColliderState* b) const {
+    if (!((layerMasks_[a->layer] >> b->layer) & 1)) return false;
+    if (ignoredPairs_.empty()) return true;
+    auto key = a->serial < b->serial ? std::make_pair(a->serial, b->serial)
+                                     : std::make_pair(b->serial, a->serial);
+    return !ignoredPairs_.count(key);
+}
+
+bool World::ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) const {
+    auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
+    auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+    if (!ca || !cb) return true;  // a query probe
+    return CollidersMayTouch(ca, cb);
+}
+
+void World::CollectContacts() {
+    contacts_.clear();
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairKeyHash> index;
+    const int manifolds = dynamics_->getDispatcher()->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dynamics_->getDispatcher()->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        auto* r0 = static_cast<const ObjectRec*>(m->getBody0()->getUserPointer());
+        auto* r1 = static_cast<const ObjectRec*>(m->getBody1()->getUserPointer());
+        if (!r0 || !r1) continue;
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            ColliderState* c0 = r0->OwnerOf(p.m_index0);
+            ColliderState* c1 = r1->OwnerOf(p.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live) continue;
+            const bool swap = c0->serial > c1->serial;
+            ColliderState* a = swap ? c1 : c0;
+            ColliderState* b = swap ? c0 : c1;
+            auto key = std::make_pair(a->serial, b->serial);
+            auto [it, added] = index.try_emplace(key, contacts_.size());
+            if (added) {
+                PairContact pc;
+                pc.keyA = a->serial;
+                pc.keyB = b->serial;
+                pc.a = a->comp;
+                pc.b = b->comp;
+                pc.trigger = a->trigger || b->trigger;
+                if (a->body) pc.velocityA = a->body->preVelocity;
+                if (b->body) pc.velocityB = b->body->preVelocity;
+                contacts_.push_back(std::move(pc));
+            }
+            PairContact& pc = contacts_[it->second];
+            if (swap)
+                pc.points.push_back({p.getPositionWorldOnB(), p.getPositionWorldOnA(),
+                                     -p.m_normalWorldOnB, p.getDistance()});
+            else
+                pc.points.push_back({p.getPositionWorldOnA(), p.getPositionWorldOnB(),
+                                     p.m_normalWorldOnB, p.getDistance()});
+        }
+    }
+    std::sort(contacts_.begin(), contacts_.end(), [](const PairContact& x, const PairContact& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
+}
+
+void World::RaiseEvents(std::vector<JointBreak>& breaks) {
+    for (auto& br : breaks) {
+        Joint* j = br.joint.get();
+        if (!j) continue;
+        const float force = br.force;
+        Tell({j->gameObject()}, [&](Behaviour& b) { b.OnJointBreak(force); });
+        if (Joint* still = br.joint.get()) engine_.Destroy(still);
+    }
+
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        const PairContact* pair;
+    };
+    std::vector<Event> events;
+    size_t i = 0, k = 0;
+    auto less = [](const PairContact& x, const PairContact& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    };
+    while (i < contacts_.size() || k < previousContacts_.size()) {
+        if (k == previousContacts_.size() ||
+            (i < contacts_.size() && less(contacts_[i], previousContacts_[k]))) {
+            events.push_back({Phase::Enter, &contacts_[i++]});
+        } else if (i == contacts_.size() || less(previousContacts_[k], contacts_[i])) {
+            events.push_back({Phase::Exit, &previousContacts_[k++]});
+        } else {
+            events.push_back({Phase::Stay, &contacts_[i++]});
+            ++k;
+        }
+    }
+
+    for (const Event& e : events) {
+        const PairContact& pc = *e.pair;
+        Collider* a = pc.a.get();
+        Collider* b = pc.b.get();
+        if (!a || !b) continue;  // a pair whose collider was destroyed ends without a call
+        if (pc.trigger) {
+            auto call = [&](Collider& other) {
+                return [&, phase = e.phase](Behaviour& beh) {
+                    if (phase == Phase::Enter)
+                        beh.OnTriggerEnter(other);
+                    else if (phase == Phase::Stay)
+                        beh.OnTriggerStay(other);
+                    else
+                        beh.OnTriggerExit(other);
+                };
+            };
+            Tell(Recipients(*a), call(*b));
+            if (!pc.a || !pc.b) continue;
+            Tell(Recipients(*b), call(*a));
+            continue;
+        }
+        auto send = [&](Collider& self, Collider& other, bool flip) {
+            Collision c = MakeCollision(other, flip ? pc.velocityB : pc.velocityA,
+                                        flip ? pc.velocityA : pc.velocityB);
+            if (e.phase != Phase::Exit)
+                for (auto& p : pc.points) {
+                    ContactPoint cp;
+                    cp.point = FromBt((p.onA + p.onB) * 0.5f);
+                    cp.normal = FromBt(flip ? -p.normal : p.normal);
+                    cp.thisCollider = &self;
+                    cp.otherCollider = &other;
+                    cp.separation = p.distance;
+                    c.contacts.push_back(cp);
+                }
+            Tell(Recipients(self), [&](Behaviour& beh) {
+                if (e.phase == Phase::Enter)
+                    beh.OnCollisionEnter(c);
+                else if (e.phase == Phase::Stay)
+                    beh.OnCollisionStay(c);
+                else
+                    beh.OnCollisionExit(c);
+            });
+        };
+        send(*a, *b, false);
+        if (!pc.a || !pc.b) continue;
+        send(*b, *a, true);
+    }
+    previousContacts_ = std::move(contacts_);
+    contacts_.clear();
+}
+
+}  // namespace crashlab::physics
