@@ -1,0 +1,67 @@
+#pragma once
+// A sound held in memory: interleaved PCM samples (mono or stereo, 16-bit integers or 32-bit
+// floats) at one sample rate, with a name. Clips are immutable once made and shared between the
+// sources that play them; the audio device uploads each one to the sound library on first use.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace crashlab {
+
+class AudioClip {
+  public:
+    enum class Format { Int16, Float32 };
+
+    // Null with a message when the layout is wrong: channels other than 1 or 2, a sample rate
+    // outside 1 Hz..384 kHz, no samples, or a sample count that is not a whole number of frames.
+    static std::shared_ptr<const AudioClip> FromFloat(std::string name, int channels, int frequency,
+                                                      std::vector<float> samples,
+                                                      std::string* error = nullptr);
+    static std::shared_ptr<const AudioClip> FromInt16(std::string name, int channels, int frequency,
+                                                      std::vector<int16_t> samples,
+                                                      std::string* error = nullptr);
+
+    // A WAV file in any encoding SDL reads (8/16/32-bit integer, float, ADPCM). Integer files
+    // stay 16-bit, float files stay float; more than two channels are mixed down to stereo.
+    static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file,
+                                                    std::string name, std::string* error = nullptr);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    Format format() const { return format_; }
+    // Frames (one sample per channel) and the playing time at pitch 1.
+    int samples() const { return frames_; }
+    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+
+    // Exactly one of these is non-empty, matching format().
+    std::span<const int16_t> int16Samples() const { return int16_; }
+    std::span<const float> floatSamples() const { return float_; }
+
+    // The largest absolute sample value, on the scale where full range is 1.
+    float Peak() const;
+    // One sample as a float in -1..1 (frame, channel); 0 outside the clip.
+    float SampleAt(int frame, int channel = 0) const;
+
+    // Unique for the life of the program; the device's upload cache keys on it.
+    uint64_t id() const { return id_; }
+
+  private:
+    AudioClip() = default;
+    static bool CheckLayout(const std::string& name, int channels, int frequency, size_t count,
+                            std::string* error);
+
+    std::string name_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    int frames_ = 0;
+    Format format_ = Format::Int16;
+    std::vector<int16_t> int16_;
+    std::vector<float> float_;
+    uint64_t id_ = 0;
+};
+
+}  // namespace crashlab
