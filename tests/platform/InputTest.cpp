@@ -1,4 +1,5 @@
 // Keys, mouse, wheel and touches per frame; touches made from the mouse; input scripts.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -276,6 +277,57 @@ TEST_F(InputTest, TouchEmulationCanBeSwitchedOff) {
     Frame();
     EXPECT_EQ(probe->answers,
               (std::vector<std::string>{"0:Began@1,2 d0,0", "0:Ended@1,2 d0,0", "none"}));
+}
+
+// ---- SDL events ------------------------------------------------------------------------------
+
+TEST_F(InputTest, SdlEventsBecomeInputEvents) {
+    Ask([] {
+        const Vector2 p = Input::mousePosition();
+        return KeyState(KeyCode::KeypadPlus) + " right " +
+               (Input::GetMouseButtonDown(1) ? "D" : "-") + " at " + std::to_string(int(p.x)) +
+               "," + std::to_string(int(p.y)) + " wheel " +
+               std::to_string(int(Input::mouseScrollDelta().y)) + " " + TouchState();
+    });
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_KP_PLUS;
+    EXPECT_TRUE(FeedSdlEvent(e));
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;  // SDL's 3, our 1
+    e.button.x = 30;
+    e.button.y = 40;
+    EXPECT_TRUE(FeedSdlEvent(e));
+
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 2;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: report the intent
+    EXPECT_TRUE(FeedSdlEvent(e));
+
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;  // fractions of the screen
+    e.tfinger.y = 0.25f;
+    EXPECT_TRUE(FeedSdlEvent(e));
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;  // what SDL makes up from that finger
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.x = 640;
+    e.button.y = 180;
+    EXPECT_TRUE(FeedSdlEvent(e));
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    EXPECT_FALSE(FeedSdlEvent(e));
+
+    Frame();
+    EXPECT_EQ(Last(), "DH- right D at 640,180 wheel -2 0:Began@640,180 d0,0");
 }
 
 // ---- input scripts ---------------------------------------------------------------------------
