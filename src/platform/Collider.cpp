@@ -39,8 +39,8 @@ void Collider::SetFriction(float value) {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (!state_) return nullptr;
-    if (world_) world_->Sync();
-    return state_->live && state_->body ? state_->body->comp : nullptr;
+    world_->Refresh();
+    return physics::World::BodyOf(*this);
 }
 
 Bounds Collider::bounds() const {

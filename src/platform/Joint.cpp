@@ -34,7 +34,7 @@ void Joint::SetAnchor(Vector3 local) {
 
 Vector3 Joint::connectedAnchor() const {
     if (!state_) return {};
-    world_->Sync();
+    world_->Refresh();
     return physics::FromBt(state_->frameB.getOrigin());
 }
 
@@ -86,13 +86,13 @@ void HingeJoint::SetLimits(JointLimits l) {
 
 float HingeJoint::angle() const {
     if (!state_) return 0;
-    world_->Sync();
+    world_->Refresh();
     return world_->HingeAngle(*state_);
 }
 
 float HingeJoint::velocity() const {
     if (!state_) return 0;
-    world_->Sync();
+    world_->Refresh();
     return world_->HingeVelocity(*state_);
 }
 

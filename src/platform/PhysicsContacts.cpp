@@ -16,30 +16,55 @@ struct PairKeyHash {
     }
 };
 
-// The objects told about a collider's contacts: its own and its body's.
-std::vector<GameObject*> Recipients(Collider& c) {
-    std::vector<GameObject*> out{c.gameObject()};
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject())
-        out.push_back(rb->gameObject());
+// The behaviours of `go`, looked up again only when its component list changed.
+const std::vector<Behaviour*>& BehavioursOf(GameObject& go, ListenerCache& cache) {
+    const auto& comps = go.components();
+    const Component* last = comps.empty() ? nullptr : comps.back().get();
+    if (cache.slot != go.Slot() || cache.generation != go.Generation() ||
+        cache.count != comps.size() || cache.last != last) {
+        cache.slot = go.Slot();
+        cache.generation = go.Generation();
+        cache.count = comps.size();
+        cache.last = last;
+        cache.behaviours.clear();
+        for (auto& c : comps)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) cache.behaviours.push_back(b);
+    }
+    return cache.behaviours;
+}
+
+// The behaviours told about a collider's contacts: those of its object and of its body's
+// object, as handles, since a call may destroy any of them.
+void ListenersOf(ColliderState& c, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    GameObject* own = c.comp->gameObject();
+    GameObject* objects[2] = {own, nullptr};
+    if (Rigidbody* rb = World::BodyOf(*c.comp); rb && rb->gameObject() != own)
+        objects[1] = rb->gameObject();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = objects[i];
+        if (!go || !go->IsAlive() || !go->activeInHierarchy()) continue;
+        for (Behaviour* b : BehavioursOf(*go, c.listeners[i]))
+            if (!b->IsRemoved()) out.emplace_back(b);
+    }
+}
+
+std::vector<Ref<Behaviour>> Listeners(GameObject* go) {
+    std::vector<Ref<Behaviour>> out;
+    if (!go->IsAlive() || !go->activeInHierarchy()) return out;
+    for (auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->IsRemoved()) out.emplace_back(b);
     return out;
 }
 
-// Calls `fn` on each behaviour of the objects. Behaviours destroyed or deactivated by an earlier
-// call are skipped. As in the usual engine, disabled behaviours hear about contacts too.
+// Calls `fn` on each listener still alive and active. As in the usual engine, disabled
+// behaviours hear about contacts too.
 template <class F>
-void Tell(const std::vector<GameObject*>& objects, F&& fn) {
-    for (GameObject* go : objects) {
-        Ref<GameObject> ref(go);
-        if (!ref || !go->activeInHierarchy()) continue;
-        std::vector<Ref<Behaviour>> targets;
-        for (auto& c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->IsRemoved())
-                targets.emplace_back(b);
-        for (auto& t : targets) {
-            Behaviour* b = t.get();
-            if (!b || !ref || !go->activeInHierarchy()) continue;
-            fn(*b);
-        }
+void Tell(const std::vector<Ref<Behaviour>>& listeners, F&& fn) {
+    for (auto& t : listeners) {
+        Behaviour* b = t.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        fn(*b);
     }
 }
 
@@ -47,7 +72,7 @@ Collision MakeCollision(Collider& other, const btVector3& velocitySelf,
                         const btVector3& velocityOther) {
     Collision c;
     c.collider = &other;
-    c.rigidbody = other.attachedRigidbody();
+    c.rigidbody = World::BodyOf(other);
     c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other.gameObject();
     c.transform = &c.gameObject->transform();
     c.relativeVelocity = FromBt(velocityOther - velocitySelf);
@@ -133,7 +158,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
         Joint* j = br.joint.get();
         if (!j) continue;
         const float force = br.force;
-        Tell({j->gameObject()}, [&](Behaviour& b) { b.OnJointBreak(force); });
+        Tell(Listeners(j->gameObject()), [&](Behaviour& b) { b.OnJointBreak(force); });
         if (Joint* still = br.joint.get()) engine_.Destroy(still);
     }
 
@@ -159,6 +184,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
         }
     }
 
+    std::vector<Ref<Behaviour>> listeners;
     for (const Event& e : events) {
         const PairContact& pc = *e.pair;
         Collider* a = pc.a.get();
@@ -175,12 +201,18 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
                         beh.OnTriggerExit(other);
                 };
             };
-            Tell(Recipients(*a), call(*b));
+            if (!a->state_ || !b->state_) continue;
+            ListenersOf(*a->state_, listeners);
+            Tell(listeners, call(*b));
             if (!pc.a || !pc.b) continue;
-            Tell(Recipients(*b), call(*a));
+            ListenersOf(*b->state_, listeners);
+            Tell(listeners, call(*a));
             continue;
         }
         auto send = [&](Collider& self, Collider& other, bool flip) {
+            if (!self.state_) return;
+            ListenersOf(*self.state_, listeners);
+            if (listeners.empty()) return;
             Collision c = MakeCollision(other, flip ? pc.velocityB : pc.velocityA,
                                         flip ? pc.velocityA : pc.velocityB);
             if (e.phase != Phase::Exit)
@@ -193,7 +225,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
                     cp.separation = p.distance;
                     c.contacts.push_back(cp);
                 }
-            Tell(Recipients(self), [&](Behaviour& beh) {
+            Tell(listeners, [&](Behaviour& beh) {
                 if (e.phase == Phase::Enter)
                     beh.OnCollisionEnter(c);
                 else if (e.phase == Phase::Stay)

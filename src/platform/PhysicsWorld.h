@@ -73,8 +73,17 @@ struct ObjectRec {
     }
 };
 
+// The behaviours of one object, remembered while its component list stays the same.
+struct ListenerCache {
+    uint32_t slot = 0, generation = 0;
+    size_t count = 0;
+    const Component* last = nullptr;
+    std::vector<Behaviour*> behaviours;
+};
+
 struct ColliderState {
     Collider* comp = nullptr;
+    ListenerCache listeners[2];  // its object's, its body's object's
     uint64_t serial = 0;
     std::vector<ShapePiece> pieces;
     Vector3 builtScale{0, 0, 0};
@@ -182,6 +191,14 @@ class World final : public EngineSystem {
     // Brings colliders, bodies and joints up to date with the components (before queries and
     // reads that need the simulation).
     void Sync();
+    // Only the reconcile part of Sync, and only when something changed: cheap enough for reads
+    // such as a collider's body or a hinge's angle.
+    void Refresh() {
+        if (dirty_) Sync();
+    }
+    static Rigidbody* BodyOf(const Collider& c) {
+        return c.state_ && c.state_->live && c.state_->body ? c.state_->body->comp : nullptr;
+    }
 
     // ---- component hooks ----
     void ColliderChanged(ColliderState& c);

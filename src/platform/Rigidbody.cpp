@@ -26,7 +26,7 @@ void Rigidbody::SetMass(float kg) {
 
 Vector3 Rigidbody::centerOfMass() const {
     if (!state_) return {};
-    world_->Sync();
+    world_->Refresh();
     if (state_->comExplicit) return state_->comLocal;
     Vector3 s = transform().lossyScale();
     auto inv = [](float v) { return v != 0 ? 1 / std::abs(v) : 0.0f; };
@@ -50,7 +50,7 @@ void Rigidbody::ResetCenterOfMass() {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (!state_) return transform().position();
-    world_->Sync();
+    world_->Refresh();
     if (!state_->inWorld) return transform().TransformPoint(centerOfMass());
     return FromBt(state_->rb->getCenterOfMassPosition());
 }
@@ -140,7 +140,7 @@ void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
     if (!state_ || isKinematic_) return;
-    world_->Sync();
+    world_->Refresh();
     btRigidBody& rb = *state_->rb;
     btVector3 f = ToBt(force);
     btVector3 r = ToBt(worldPoint) - rb.getCenterOfMassPosition();
@@ -193,7 +193,7 @@ void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, Vector3 explosionPosition, float radius,
                                   float upwardsModifier, ForceMode mode) {
     if (!state_ || isKinematic_) return;
-    world_->Sync();
+    world_->Refresh();
     // The body's point nearest to the explosion, over its solid colliders.
     Vector3 nearest = worldCenterOfMass();
     float best = Vector3::Distance(explosionPosition, nearest);
@@ -250,7 +250,7 @@ Vector3 Rigidbody::position() const {
 
 void Rigidbody::SetPosition(Vector3 p) {
     if (!state_) return;
-    world_->Sync();
+    world_->Refresh();
     if (!state_->inWorld) {
         transform().SetPosition(p);
         return;
@@ -267,7 +267,7 @@ Quaternion Rigidbody::rotation() const {
 
 void Rigidbody::SetRotation(Quaternion q) {
     if (!state_) return;
-    world_->Sync();
+    world_->Refresh();
     if (!state_->inWorld) {
         transform().SetRotation(q);
         return;
@@ -285,7 +285,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 
 Vector3 Rigidbody::ClosestPointOnBounds(Vector3 worldPoint) const {
     if (!state_ || state_->solids.empty()) return position();
-    world_->Sync();
+    world_->Refresh();
     Bounds all = world_->ColliderBounds(*state_->solids.front());
     Vector3 lo = all.min(), hi = all.max();
     for (auto* c : state_->solids) {
