@@ -70,8 +70,9 @@ class Animation : public Behaviour {
     // For states whose clip leaves its wrap mode at Default.
     WrapMode wrapMode = WrapMode::Default;
 
-    // Adds a state playing `clip`, replacing a state of the same name. The copy keeps the player
-    // independent of the caller's clip; the shared form lets many objects use one content clip.
+    // Adds a state playing `clip`, replacing a state of the same name (pointers to that one
+    // become invalid). The copy keeps the player independent of the caller's clip; the shared
+    // form lets many objects use one content clip.
     AnimationState* AddClip(const AnimationClip& clip, std::string name);
     AnimationState* AddClip(std::shared_ptr<const AnimationClip> clip, std::string name);
     // Removes the state; pointers to it become invalid once the current event delivery is over.
