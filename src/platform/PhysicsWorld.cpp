@@ -352,8 +352,15 @@ void World::Unbind(ColliderState& c, bool rebuildBodyNow) {
         } else {
             std::erase(b->solids, &c);
             b->shapeDirty = true;
-            // The body must not keep a pointer to shapes that are about to go.
-            if (rebuildBodyNow && b->inWorld) RebuildBodyShape(*b);
+            // The body must not keep a pointer to shapes that may go before it is rebuilt (a
+            // body in the world is rebuilt later in the same reconcile).
+            if (!b->inWorld) {
+                b->rb->setCollisionShape(b->empty.get());
+                b->compound.reset();
+                b->owners.clear();
+            } else if (rebuildBodyNow) {
+                RebuildBodyShape(*b);
+            }
         }
     }
     c.live = false;

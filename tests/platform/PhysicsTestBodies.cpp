@@ -283,6 +283,27 @@ TEST_F(PhysicsBodies, DeactivatedOrDestroyedBodiesLeaveTheSimulation) {
     EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsBodies, CollidersComeAndGoWhileTheirBodyIsAway) {
+    Ground(0);
+    GameObject* body = Box("Body", {0, 3, 0});
+    GameObject* child = GameObject::Create("Child", &body->transform());
+    child->transform().SetLocalPosition({0, -1, 0});
+    child->AddComponent<SphereCollider>();
+    Steps(5);
+    body->SetActive(false);
+    Steps(1);
+    Destroy(child);  // its shapes go while the body is out of the world
+    body->GetComponent<BoxCollider>()->SetSize({2, 0.5f, 1});
+    Steps(1);
+    body->SetActive(true);
+    Steps(120);
+    EXPECT_NEAR(body->transform().position().y, 0.25f, 0.02f);
+    // Turning the box into a trigger drops the body through the ground.
+    body->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Steps(30);
+    EXPECT_LT(body->transform().position().y, 0.0f);
+}
+
 // The same scene from fresh engines gives bit-identical poses.
 std::vector<float> RunPile() {
     TestClock clock;

@@ -243,6 +243,50 @@ TEST_F(PhysicsContacts, IgnoreCollisionWorksChildByChild) {
     EXPECT_LT(left->transform().position().y, right->transform().position().y - 0.3f);
 }
 
+// Each shape comes to rest with its outline on the ground (margins do not lift it).
+TEST_F(PhysicsContacts, ShapesRestOnTheirOutline) {
+    Ground(0);
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        float restingY;
+    };
+    const std::vector<Case> cases = {
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetSize({1, 0.4f, 1});
+         },
+         0.2f},
+        {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(0.3f); }, 0.3f},
+        {"capsule lying",
+         [](GameObject* g) {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->SetDirection(0);
+             c->SetRadius(0.25f);
+         },
+         0.25f},
+        {"triangle",
+         [](GameObject* g) {
+             g->AddComponent<PolygonCollider>()->SetPoints({{-1, -0.5f}, {1, -0.5f}, {0, 0.7f}});
+         },
+         0.5f},
+        {"thin plank",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetSize({2, 0.05f, 1});
+         },
+         0.025f},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        GameObject* go = GameObject::Create(cases[i].name);
+        go->transform().SetPosition({i * 4.0f, 2, 0});
+        cases[i].add(go);
+        go->AddComponent<Rigidbody>();
+    }
+    Steps(120);
+    for (auto& c : cases)
+        EXPECT_NEAR(FindGameObject(c.name)->transform().position().y, c.restingY, 0.02f) << c.name;
+}
+
 TEST_F(PhysicsContacts, ChainGroundHoldsBodiesOnItsSolidSide) {
     GameObject* hill = GameObject::Create("Hill");
     hill->AddComponent<ChainCollider>()->SetPoints({{-10, 0}, {0, 0}, {10, 5}});
