@@ -140,7 +140,9 @@ TEST_F(PhysicsBodies, ExplosionForceFallsOffLinearlyToTheRadius) {
         SCOPED_TRACE(distances[i]);
         const float expected = distances[i] >= 10 ? 0 : 100 * (1 - distances[i] / 10);
         EXPECT_NEAR(Body(boxes[i])->velocity().magnitude(), expected, 0.05f * 100);
-        if (expected > 0 && distances[i] > 0) EXPECT_GT(Body(boxes[i])->velocity().x, 0);
+        if (expected > 0 && distances[i] > 0) {
+            EXPECT_GT(Body(boxes[i])->velocity().x, 0);
+        }
     }
 }
 

@@ -91,8 +91,9 @@ TEST_F(PhysicsJoints, MotorsDriveToTheirTargetAndFreeSpinNeverBrakes) {
     for (int s = 0; s < 120; ++s) {
         Steps(1);
         for (size_t i = 0; i < hinges.size(); ++i)
-            if (cases[i].freeSpin && cases[i].startDegPerSec > 180)
+            if (cases[i].freeSpin && cases[i].startDegPerSec > 180) {
                 ASSERT_GE(hinges[i]->velocity(), cases[i].startDegPerSec - 0.01f) << "braked";
+            }
     }
     for (size_t i = 0; i < hinges.size(); ++i)
         EXPECT_NEAR(hinges[i]->velocity(), cases[i].expectedDegPerSec, 1.0f) << cases[i].what;
