@@ -57,14 +57,15 @@ std::vector<Ref<Behaviour>> Listeners(GameObject* go) {
     return out;
 }
 
-// Calls `fn` on each listener still alive and active. As in the usual engine, disabled
-// behaviours hear about contacts too.
-template <class F>
-void Tell(const std::vector<Ref<Behaviour>>& listeners, F&& fn) {
+// Calls `fn` on each listener still alive and active, while `stillThere()` holds. As in the
+// usual engine, disabled behaviours hear about contacts too.
+template <class Check, class F>
+void Tell(const std::vector<Ref<Behaviour>>& listeners, Check&& stillThere, F&& fn) {
     for (auto& t : listeners) {
-        Behaviour* b = t.get();
-        if (!b || !b->gameObject()->activeInHierarchy()) continue;
-        fn(*b);
+        Behaviour* beh = t.get();
+        if (!beh || !beh->gameObject()->activeInHierarchy()) continue;
+        if (!stillThere()) return;
+        fn(*beh);
     }
 }
 
@@ -158,7 +159,9 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
         Joint* j = br.joint.get();
         if (!j) continue;
         const float force = br.force;
-        Tell(Listeners(j->gameObject()), [&](Behaviour& b) { b.OnJointBreak(force); });
+        Tell(
+            Listeners(j->gameObject()), [] { return true; },
+            [&](Behaviour& b) { b.OnJointBreak(force); });
         if (Joint* still = br.joint.get()) engine_.Destroy(still);
     }
 
@@ -190,6 +193,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
         Collider* a = pc.a.get();
         Collider* b = pc.b.get();
         if (!a || !b) continue;  // a pair whose collider was destroyed ends without a call
+        auto bothThere = [&pc] { return pc.a && pc.b; };
         if (pc.trigger) {
             auto call = [&](Collider& other) {
                 return [&, phase = e.phase](Behaviour& beh) {
@@ -203,10 +207,10 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
             };
             if (!a->state_ || !b->state_) continue;
             ListenersOf(*a->state_, listeners);
-            Tell(listeners, call(*b));
+            Tell(listeners, bothThere, call(*b));
             if (!pc.a || !pc.b) continue;
             ListenersOf(*b->state_, listeners);
-            Tell(listeners, call(*a));
+            Tell(listeners, bothThere, call(*a));
             continue;
         }
         auto send = [&](Collider& self, Collider& other, bool flip) {
@@ -225,7 +229,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
                     cp.separation = p.distance;
                     c.contacts.push_back(cp);
                 }
-            Tell(listeners, [&](Behaviour& beh) {
+            Tell(listeners, bothThere, [&](Behaviour& beh) {
                 if (e.phase == Phase::Enter)
                     beh.OnCollisionEnter(c);
                 else if (e.phase == Phase::Stay)
