@@ -37,6 +37,13 @@ btTransform TransformFrame(const Transform& t) {
     return btTransform(ToBt(q), ToBt(t.position()));
 }
 
+// A collider object's pose in its body's frame, from the Transforms alone: the body's simulated
+// pose may lag behind a Transform that code has just moved.
+btTransform RelativeToBody(const Transform& body, const Transform& t) {
+    btTransform bodyFrame(ToBt(TwistZ(body.rotation())), ToBt(body.position()));
+    return bodyFrame.inverse() * TransformFrame(t);
+}
+
 }  // namespace
 
 FilterScope::FilterScope(World* w) : previous_(g_filteringWorld) {
@@ -317,7 +324,7 @@ void World::ReconcileColliders() {
         if (!c.live) continue;
         if (c.body) {
             if (go != c.body->comp->gameObject()) {
-                btTransform rel = BodyFrame(*c.body).inverse() * TransformFrame(go->transform());
+                btTransform rel = RelativeToBody(c.body->comp->transform(), go->transform());
                 if (!Near(rel, c.relToBody)) {
                     c.relToBody = rel;
                     if (!c.trigger) c.body->shapeDirty = true;
@@ -373,7 +380,7 @@ void World::Bind(ColliderState& c) {
     if (c.body) {
         c.relToBody = c.body->comp->gameObject() == go
                           ? btTransform::getIdentity()
-                          : BodyFrame(*c.body).inverse() * TransformFrame(go->transform());
+                          : RelativeToBody(c.body->comp->transform(), go->transform());
         auto& list = c.trigger ? c.body->triggers : c.body->solids;
         auto at = std::lower_bound(
             list.begin(), list.end(), &c,

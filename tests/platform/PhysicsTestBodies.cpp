@@ -269,6 +269,22 @@ TEST_F(PhysicsBodies, ATransformMovedByCodeTeleportsItsBody) {
     EXPECT_EQ(Body(box)->position(), (Vector3{-3, 1, 0}));
 }
 
+TEST_F(PhysicsBodies, TeleportingABodyTakesItsChildCollidersAlong) {
+    Physics::SetGravity({0, 0, 0});
+    GameObject* body = Box("Body", {0, 0, 0});
+    GameObject* arm = GameObject::Create("Arm", &body->transform());
+    arm->transform().SetLocalPosition({2, 0, 0});
+    auto* armBox = arm->AddComponent<BoxCollider>();
+    Steps(2);
+    body->transform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(armBox->bounds().center.x, 12.0f, 1e-3f);
+    EXPECT_NEAR(arm->transform().position().x, 12.0f, 1e-3f);
+    auto hit = Physics::Raycast({11.5f, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, armBox);
+}
+
 TEST_F(PhysicsBodies, DeactivatedOrDestroyedBodiesLeaveTheSimulation) {
     Ground(0);
     GameObject* box = Box("Box", {0, 3, 0});
