@@ -13,6 +13,12 @@
 #include "serialization/NrbfUtf8.h"
 
 namespace crashlab::nrbf {
+
+struct GraphAccess {
+    static std::vector<Object>& Objects(Graph& graph) { return graph.objects_; }
+    static std::unordered_map<int32_t, size_t>& Index(Graph& graph) { return graph.index_; }
+};
+
 namespace {
 
 std::string Hex(uint8_t value) {
@@ -23,7 +29,7 @@ std::string Hex(uint8_t value) {
 
 // An object whose value slots are still being read, in the explicit work stack.
 struct Frame {
-    size_t object = 0;  // index into Decoder::objects_
+    size_t object = 0;  // index into the graph's objects
     size_t count = 0;   // slots the object has
     // ArraySingleString admits only strings, references and nulls.
     bool stringsOnly = false;
@@ -41,7 +47,6 @@ class Decoder {
                                 std::to_string(limits_.maxStreamBytes)};
         if (!ReadHeader() || !ReadRecords() || !Resolve()) return *error_;
         graph_.decodedLength = pos_;
-        for (Object& object : objects_) graph_.Add(std::move(object));
         return std::move(graph_);
     }
 
@@ -95,8 +100,8 @@ class Decoder {
         const size_t start = pos_;
         uint32_t length = 0;
         for (int i = 0;; ++i) {
-            uint8_t part;
-            if (!Byte(part, "the length of " + std::string(what))) return false;
+            if (Remaining() == 0) return Truncated("the length of " + std::string(what));
+            const uint8_t part = bytes_[pos_++];
             if (i == 4) {
                 if (part > 0x07)
                     return Fail(start, "length of " + std::string(what) + " does not fit 31 bits");
@@ -388,6 +393,20 @@ class Decoder {
         return objects_.size() - 1;
     }
 
+    // Whether `name` is among `names`. Short lists are searched; from the 32nd name on, a set of
+    // copies (filled once, then with each new name) keeps a long list linear.
+    static bool IsDuplicate(const std::vector<std::string>& names, const std::string& name,
+                            std::unordered_set<std::string>& seen) {
+        constexpr size_t kSearched = 32;
+        if (names.size() < kSearched) {
+            for (const std::string& other : names)
+                if (other == name) return true;
+            return false;
+        }
+        if (seen.empty()) seen.insert(names.begin(), names.end());
+        return !seen.insert(name).second;
+    }
+
     // The four class records that carry metadata.
     bool ReadClass(RecordType type, size_t at, bool topLevel, std::optional<Frame>& frame,
                    int32_t& id) {
@@ -397,12 +416,12 @@ class Decoder {
         if (!String(metadata.name, "a class name")) return false;
         int32_t memberCount;
         if (!Count(memberCount, "the member count")) return false;
-        std::unordered_set<std::string> seen;
+        std::unordered_set<std::string> seen;  // only for long member lists
         for (int32_t i = 0; i < memberCount; ++i) {
             const size_t nameAt = pos_;
             std::string member;
             if (!String(member, "a member name")) return false;
-            if (!seen.insert(member).second)
+            if (IsDuplicate(metadata.memberNames, member, seen))
                 return Fail(nameAt, "member \"" + member + "\" of class \"" + metadata.name +
                                         "\" is named twice");
             metadata.memberNames.push_back(std::move(member));
@@ -805,8 +824,8 @@ class Decoder {
     std::optional<Error> error_;
 
     Graph graph_;
-    std::vector<Object> objects_;
-    std::unordered_map<int32_t, size_t> ids_;  // object id -> index into objects_
+    std::vector<Object>& objects_ = GraphAccess::Objects(graph_);
+    std::unordered_map<int32_t, size_t>& ids_ = GraphAccess::Index(graph_);  // id -> objects_
     std::unordered_set<int32_t> libraryIds_;
     std::vector<Frame> frames_;
     std::vector<std::pair<int32_t, size_t>> references_;  // id, offset of the MemberReference

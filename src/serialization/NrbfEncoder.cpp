@@ -178,17 +178,17 @@ class Encoder {
         return true;
     }
 
-    bool CheckPrimitiveType(PrimitiveType type, bool valueFollows, std::string_view what) {
-        if (!valueFollows) return true;
+    // `what` names the owner of the type: a class name or an array.
+    bool CheckPrimitiveType(PrimitiveType type, std::string_view what) {
         if (type == PrimitiveType::Null || type == PrimitiveType::String)
-            return Fail(std::string(what) + " cannot be of primitive type " +
+            return Fail("a raw value in " + std::string(what) + " cannot be of primitive type " +
                         std::string(Name(type)));
         return true;
     }
 
     bool CheckLibrary(int32_t id, std::string_view what) {
         if (libraryIds_.count(id)) return true;
-        return Fail(std::string(what) + " names library " + std::to_string(id) +
+        return Fail("a type in " + std::string(what) + " names library " + std::to_string(id) +
                     ", which the graph does not define");
     }
 
@@ -198,7 +198,7 @@ class Encoder {
         switch (type.binaryType) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray:
-                if (!CheckPrimitiveType(type.primitiveType, true, what)) return false;
+                if (!CheckPrimitiveType(type.primitiveType, what)) return false;
                 Byte(static_cast<uint8_t>(type.primitiveType));
                 return true;
             case BinaryType::SystemClass:
@@ -253,32 +253,31 @@ class Encoder {
             for (const MemberType& type : *metadata.memberTypes)
                 Byte(static_cast<uint8_t>(type.binaryType));
             for (const MemberType& type : *metadata.memberTypes)
-                if (!WriteTypeInfo(type, "a member of class " + metadata.name)) return false;
+                if (!WriteTypeInfo(type, metadata.name)) return false;
         }
         if (metadata.libraryId) {
-            if (!CheckLibrary(*metadata.libraryId, "class " + metadata.name)) return false;
+            if (!CheckLibrary(*metadata.libraryId, metadata.name)) return false;
             Int32(*metadata.libraryId);
         }
         return true;
     }
 
     bool WriteArrayHeader(const Object& object, const ArrayValue& array) {
-        const std::string who = Id(object.id);
+        const auto who = [&] { return Id(object.id); };
         const size_t rank = array.lengths.size();
         size_t total = 1;
         for (int32_t length : array.lengths) {
-            if (length < 0) return Fail(who + " has a negative length");
+            if (length < 0) return Fail(who() + " has a negative length");
             total *= static_cast<size_t>(length);
-            if (total > 0x7FFFFFFF) return Fail(who + " has more than 2^31 - 1 elements");
+            if (total > 0x7FFFFFFF) return Fail(who() + " has more than 2^31 - 1 elements");
         }
         if (array.Count() != total)
-            return Fail(who + " holds " + std::to_string(array.Count()) +
+            return Fail(who() + " holds " + std::to_string(array.Count()) +
                         " elements, its lengths say " + std::to_string(total));
         if (array.HasPrimitiveItems()) {
-            if (!CheckPrimitiveType(array.elementType.primitiveType, true, who + "'s elements"))
-                return false;
+            if (!CheckPrimitiveType(array.elementType.primitiveType, who())) return false;
             if (TypeOf(array.primitives) != array.elementType.primitiveType)
-                return Fail(who + " holds " + std::string(Name(TypeOf(array.primitives))) +
+                return Fail(who() + " holds " + std::string(Name(TypeOf(array.primitives))) +
                             " elements, declared " +
                             std::string(Name(array.elementType.primitiveType)));
         }
@@ -290,13 +289,13 @@ class Encoder {
             if (array.record != RecordType::ArraySinglePrimitive &&
                 array.record != RecordType::ArraySingleString &&
                 array.record != RecordType::ArraySingleObject)
-                return Fail(who + " is an array with record type " +
+                return Fail(who() + " is an array with record type " +
                             std::string(Name(array.record)));
             if (array.shape != ArrayShape::Single || rank != 1 || !array.lowerBounds.empty())
-                return Fail(who + " is a " + std::string(Name(array.record)) +
+                return Fail(who() + " is a " + std::string(Name(array.record)) +
                             " but not single-dimensional and zero-based");
             if (array.elementType.binaryType != expected)
-                return Fail(who + " is a " + std::string(Name(array.record)) + " of " +
+                return Fail(who() + " is a " + std::string(Name(array.record)) + " of " +
                             std::string(Name(array.elementType.binaryType)) + " elements");
             Record(array.record);
             Int32(object.id);
@@ -308,11 +307,11 @@ class Encoder {
         const bool singleDimension =
             array.shape != ArrayShape::Rectangular && array.shape != ArrayShape::RectangularOffset;
         if (rank == 0 || rank > kMaxRank || (singleDimension && rank != 1))
-            return Fail(who + " is a " + std::string(Name(array.shape)) + " BinaryArray of rank " +
-                        std::to_string(rank));
+            return Fail(who() + " is a " + std::string(Name(array.shape)) +
+                        " BinaryArray of rank " + std::to_string(rank));
         const size_t bounds = HasLowerBounds(array.shape) ? rank : 0;
         if (array.lowerBounds.size() != bounds)
-            return Fail(who + " has " + std::to_string(array.lowerBounds.size()) +
+            return Fail(who() + " has " + std::to_string(array.lowerBounds.size()) +
                         " lower bounds for a " + std::string(Name(array.shape)) + " array");
         Record(RecordType::BinaryArray);
         Int32(object.id);
@@ -321,7 +320,7 @@ class Encoder {
         for (int32_t length : array.lengths) Int32(length);
         for (int32_t bound : array.lowerBounds) Int32(bound);
         Byte(static_cast<uint8_t>(array.elementType.binaryType));
-        return WriteTypeInfo(array.elementType, who + "'s elements");
+        return WriteTypeInfo(array.elementType, who());
     }
 
     // Writes an object's own record; its value slots follow through the work stack.
@@ -361,12 +360,12 @@ class Encoder {
             const ClassMetadata& metadata = graph_.classes[owner->classIndex];
             if (metadata.memberTypes) declared = &(*metadata.memberTypes)[frame.next];
         }
-        const std::string where = Id(object.id) + " slot " + std::to_string(frame.next);
+        const auto where = [&] { return Id(object.id) + " slot " + std::to_string(frame.next); };
         const bool raw = declared && declared->binaryType == BinaryType::Primitive;
         const Primitive* primitive = AsPrimitive(value);
         if (raw) {
             if (!primitive || TypeOf(*primitive) != declared->primitiveType)
-                return Fail(where + " is declared " + std::string(Name(declared->primitiveType)) +
+                return Fail(where() + " is declared " + std::string(Name(declared->primitiveType)) +
                             " but holds something else");
             ++frame.next;
             return WritePrimitive(*primitive);
@@ -374,9 +373,9 @@ class Encoder {
         if (primitive) {
             const PrimitiveType type = TypeOf(*primitive);
             if (type == PrimitiveType::String)
-                return Fail(where + " holds a String primitive; strings are string objects");
+                return Fail(where() + " holds a String primitive; strings are string objects");
             if (array && array->record == RecordType::ArraySingleString)
-                return Fail(where + " holds a primitive in a string array");
+                return Fail(where() + " holds a primitive in a string array");
             ++frame.next;
             Record(RecordType::MemberPrimitiveTyped);
             Byte(static_cast<uint8_t>(type));
@@ -400,18 +399,19 @@ class Encoder {
             return true;
         }
         const Ref& ref = *AsRef(value);
-        ++frame.next;
         if (!ref.nested) {
+            ++frame.next;
             Record(RecordType::MemberReference);
             Int32(ref.id);
             return true;
         }
-        const auto target = index_.find(ref.id);
+        const size_t target = index_.at(ref.id);  // CheckNesting saw every id
         if (array && array->record == RecordType::ArraySingleString &&
-            !graph_.Objects()[target->second].AsString())
-            return Fail(where + " nests a non-string object in a string array");
+            !graph_.Objects()[target].AsString())
+            return Fail(where() + " nests a non-string object in a string array");
+        ++frame.next;
         // `frame` may move when the stack grows; it is not used after this point.
-        return WriteObjectHeader(target->second);
+        return WriteObjectHeader(target);
     }
 
     bool WriteTree(size_t index) {

@@ -232,6 +232,9 @@ class Graph {
     bool operator==(const Graph& other) const;
 
   private:
+    // The decoder fills objects and index in place instead of adding them one by one.
+    friend struct GraphAccess;
+
     std::vector<Object> objects_;
     std::unordered_map<int32_t, size_t> index_;
 };
