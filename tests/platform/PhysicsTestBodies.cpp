@@ -202,6 +202,34 @@ TEST_F(PhysicsBodies, KinematicMovesPushDynamicBodiesAndHandOverTheirVelocity) {
     EXPECT_NEAR(Body(pusher)->velocity().x, 3.0f, 0.1f) << "the kinematic speed carries over";
 }
 
+TEST_F(PhysicsBodies, KinematicMoveRotationTurnsTheBodyWithAnAngularVelocity) {
+    GameObject* paddle = Box("Paddle", {0, 0, 0}, 1, {3, 0.2f, 1});
+    Body(paddle)->SetIsKinematic(true);
+    Steps(1);
+    for (int i = 1; i <= 30; ++i) {
+        Body(paddle)->MoveRotation(Quaternion::Euler(0, 0, i * 2.0f));
+        Steps(1);
+    }
+    EXPECT_NEAR(paddle->transform().eulerAngles().z, 60.0f, 0.01f);
+    EXPECT_NEAR(Body(paddle)->angularVelocity().z, 2.0f * Mathf::Deg2Rad * 60, 0.01f);
+}
+
+TEST_F(PhysicsBodies, ASleepingBodyStaysPutUntilWokenOrPushed) {
+    GameObject* box = Box("Box", {0, 5, 0});
+    Steps(1);
+    Body(box)->Sleep();
+    EXPECT_TRUE(Body(box)->IsSleeping());
+    Steps(30);
+    EXPECT_NEAR(box->transform().position().y, 5.0f, 0.01f);
+    Body(box)->WakeUp();
+    Steps(30);
+    EXPECT_FALSE(Body(box)->IsSleeping());
+    EXPECT_LT(box->transform().position().y, 4.0f);
+    Body(box)->Sleep();
+    Body(box)->AddForce({0, 100, 0}, ForceMode::Impulse);
+    EXPECT_FALSE(Body(box)->IsSleeping());
+}
+
 TEST_F(PhysicsBodies, ConstraintsFreezeAxes) {
     Physics::SetGravity({0, 0, 0});
     GameObject* a = Box("A", {0, 0, 0});
