@@ -1,0 +1,20 @@
+#pragma once
+// Counts what operator new hands out while a meter lives (one meter at a time, any thread).
+#include <cstddef>
+
+namespace crashlab::testing {
+
+class AllocationMeter {
+  public:
+    AllocationMeter();
+    ~AllocationMeter();
+    AllocationMeter(const AllocationMeter&) = delete;
+    AllocationMeter& operator=(const AllocationMeter&) = delete;
+
+    // Bytes requested since the meter started (frees are not subtracted).
+    size_t Bytes() const;
+    // The largest single request.
+    size_t Largest() const;
+};
+
+}  // namespace crashlab::testing
