@@ -4,6 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/KeyCode.h"
 
 namespace crashlab {
 
@@ -317,7 +319,50 @@ void UIRoot::OnDisable() {
 }
 
 void UIRoot::FeedFromInput() {
-    // The input module is not wired yet; tests and scripted runs inject directly.
+    SetScreenSize(Input::screenWidth(), Input::screenHeight());
+    const Vector2 pointer = Input::mousePosition();
+    // A root drawn above this one and under the pointer takes new presses and hovers first.
+    bool coveredAbove = false;
+    for (UIRoot* other : All())
+        if (other != this && other->sortingOrder > sortingOrder && other->IsOverUI(pointer))
+            coveredAbove = true;
+    const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+    const bool held = Input::GetMouseButton(0);
+    const bool pressedHere = isPointerPressed(0);
+    auto press = [&] {
+        if (!coveredAbove) PointerDown(pointer, 0);
+    };
+    auto release = [&] {
+        if (isPointerPressed(0)) PointerUp(pointer, 0);
+    };
+    if (pressedHere || !coveredAbove) {
+        auto it = pointers_.find(0);
+        if (it == pointers_.end() || !(it->second.lastScreen == pointer)) PointerMove(pointer, 0);
+    }
+    // The mouse is the pointer; touches arrive as mouse events too (SDL makes them up for the
+    // first finger), so they are not read again here. A press and release within one frame
+    // is a tap: in the order the button's state says they happened.
+    if (down && up) {
+        if (held) {
+            release();
+            press();
+        } else {
+            press();
+            release();
+        }
+    } else if (down) {
+        press();
+    } else if (up) {
+        release();
+    }
+    Vector2 wheel = Input::mouseScrollDelta();
+    if ((wheel.x != 0 || wheel.y != 0) && !coveredAbove) Scroll(pointer, wheel);
+    if (focus_) {
+        if (Input::GetKeyDown(KeyCode::Backspace)) InjectKey(UIKey::Backspace);
+        if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter))
+            InjectKey(UIKey::Enter);
+        if (Input::GetKeyDown(KeyCode::Escape)) InjectKey(UIKey::Escape);
+    }
 }
 
 }  // namespace crashlab

@@ -26,7 +26,9 @@ class UIRoot : public Behaviour {
 
     int sortingOrder = 0;     // roots are drawn and hit in ascending order (higher on top)
     float dragThreshold = 8;  // UI units a press must move before it becomes a drag
-    bool readInput = true;    // take mouse and touches from the input module each frame
+    // Each frame: take the screen size, the mouse (touches arrive as mouse events too), the wheel
+    // and the editing keys from the input module. Tests that inject input turn it off.
+    bool readInput = true;
 
     void SetScreenSize(int widthPixels, int heightPixels);
     Vector2 screenSize() const {

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "platform/Input.h"
+#include "platform/UIButton.h"
+#include "platform/UIInput.h"
+#include "platform/UILabel.h"
+
+namespace crashlab::testing {
+namespace {
+
+// The root reading the input module, as in the game.
+class UIRootInput : public UIFixture {
+  protected:
+    UIButton* button = nullptr;
+    int clicks = 0;
+
+    void SetUp() override {
+        UIFixture::SetUp();
+        root->readInput = true;
+        button = AddAt("Go", {0, 0}, {200, 80})->gameObject()->AddComponent<UIButton>();
+        button->onClick += [this] { ++clicks; };
+    }
+    Vector2 Pixels(Vector2 ui) const { return root->UIToScreen(ui); }
+};
+
+TEST_F(UIRootInput, MousePressAndReleaseAcrossFramesClick) {
+    Input::Feed(InputEvent::MouseMove(Pixels({0, 0})));
+    Input::Feed(InputEvent::MouseDown(0, Pixels({0, 0})));
+    Frame();
+    EXPECT_TRUE(button->pressed());
+    EXPECT_TRUE(button->hovered());
+    Input::Feed(InputEvent::MouseUp(0, Pixels({0, 0})));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->pressed());
+}
+
+TEST_F(UIRootInput, ATapWithinOneFrameStillClicks) {
+    Input::Feed(InputEvent::MouseMove(Pixels({10, 5})));
+    Input::Feed(InputEvent::MouseDown(0, Pixels({10, 5})));
+    Input::Feed(InputEvent::MouseUp(0, Pixels({10, 5})));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIRootInput, FollowsTheInputScreenSize) {
+    Input::SetScreenSize(1920, 1080);
+    Frame();
+    EXPECT_FLOAT_EQ(root->scale(), 1.5f);
+    Input::Feed(InputEvent::MouseMove({960, 540}));
+    Input::Feed(InputEvent::MouseDown(0, {960, 540}));
+    Input::Feed(InputEvent::MouseUp(0, {960, 540}));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIRootInput, AHigherRootUnderThePointerTakesThePress) {
+    auto* popupRoot = GameObject::Create("Popups")->AddComponent<UIRoot>();
+    popupRoot->sortingOrder = 10;
+    auto* cover = GameObject::Create("Cover", &popupRoot->transform())->AddComponent<UIWidget>();
+    cover->SetAnchor(UIAnchor::Stretch);
+    Input::Feed(InputEvent::MouseMove(Pixels({0, 0})));
+    Input::Feed(InputEvent::MouseDown(0, Pixels({0, 0})));
+    Input::Feed(InputEvent::MouseUp(0, Pixels({0, 0})));
+    Frame();
+    EXPECT_EQ(clicks, 0);
+    cover->gameObject()->SetActive(false);
+    Input::Feed(InputEvent::MouseDown(0, Pixels({0, 0})));
+    Input::Feed(InputEvent::MouseUp(0, Pixels({0, 0})));
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIRootInput, EditingKeysReachTheFocusedField) {
+    auto* field = AddAt("Field", {0, 200}, {300, 64});
+    auto* label = Add<UILabel>("Text", field);
+    auto* input = field->gameObject()->AddComponent<UIInput>();
+    input->label = label;
+    std::string submitted;
+    input->onSubmit += [&](const std::string& v) { submitted = v; };
+    input->Focus();
+    root->InjectText("abc");
+    Input::Feed(InputEvent::KeyDown(KeyCode::Backspace));
+    Frame();
+    EXPECT_EQ(input->value(), "ab");
+    Input::Feed(InputEvent::KeyUp(KeyCode::Backspace));
+    Input::Feed(InputEvent::KeyDown(KeyCode::Return));
+    Frame();
+    EXPECT_EQ(submitted, "ab");
+    EXPECT_FALSE(input->isFocused());
+}
+
+}  // namespace
+}  // namespace crashlab::testing
