@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -277,17 +278,35 @@ void BM_BareBullet_RagdollAndVehicle(benchmark::State& state) {
     state.counters["us_per_step"] = total / state.iterations() / kSteps * 1e6;
 }
 
-// Both, alternately, so the ratio compares runs made under the same conditions.
+// Both scenes side by side, stepped alternately in chunks of 600 steps, so that a burst of load
+// on the machine hits both alike; each side's best run of the iterations gives the ratio.
 void BM_PhysicsLayerOverBullet(benchmark::State& state) {
-    double layer = 0, bare = 0;
+    double bestLayer = 1e30, bestBare = 1e30;
     for (auto _ : state) {
-        bare += SecondsFor<BareScene>(nullptr);
-        layer += SecondsFor<LayerScene>(nullptr);
+        state.PauseTiming();
+        auto layer = std::make_unique<LayerScene>();
+        auto bare = std::make_unique<BareScene>();
+        state.ResumeTiming();
+        double layerTime = 0, bareTime = 0;
+        for (int done = 0; done < kSteps; done += 600) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 600; ++i) bare->Step();
+            auto t1 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 600; ++i) layer->Step();
+            auto t2 = std::chrono::steady_clock::now();
+            bareTime += std::chrono::duration<double>(t1 - t0).count();
+            layerTime += std::chrono::duration<double>(t2 - t1).count();
+        }
+        bestLayer = std::min(bestLayer, layerTime);
+        bestBare = std::min(bestBare, bareTime);
+        state.PauseTiming();
+        layer.reset();
+        bare.reset();
+        state.ResumeTiming();
     }
-    const double n = static_cast<double>(state.iterations()) * kSteps;
-    state.counters["layer_us_per_step"] = layer / n * 1e6;
-    state.counters["bullet_us_per_step"] = bare / n * 1e6;
-    state.counters["ratio"] = layer / bare;
+    state.counters["layer_us_per_step"] = bestLayer / kSteps * 1e6;
+    state.counters["bullet_us_per_step"] = bestBare / kSteps * 1e6;
+    state.counters["ratio"] = bestLayer / bestBare;
 }
 
 BENCHMARK(BM_PhysicsLayer_RagdollAndVehicle)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,12 +10,6 @@ namespace crashlab::physics {
 
 namespace {
 
-struct PairKeyHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
-        return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-    }
-};
-
 // The behaviours of `go`, looked up again only when its component list changed.
 const std::vector<Behaviour*>& BehavioursOf(GameObject& go, ListenerCache& cache) {
     const auto& comps = go.components();
@@ -109,8 +103,12 @@ bool World::ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* 
 }
 
 void World::CollectContacts() {
+    for (auto& pc : contacts_) {
+        pc.points.clear();
+        spareLists_.push_back(std::move(pc.points));
+    }
     contacts_.clear();
-    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairKeyHash> index;
+    pairIndex_.clear();
     const int manifolds = dynamics_->getDispatcher()->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dynamics_->getDispatcher()->getManifoldByIndexInternal(i);
@@ -127,8 +125,9 @@ void World::CollectContacts() {
             const bool swap = c0->serial > c1->serial;
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;
-            auto key = std::make_pair(a->serial, b->serial);
-            auto [it, added] = index.try_emplace(key, contacts_.size());
+            // Serials stay far below 2^32 in any game session.
+            const uint64_t key = a->serial << 32 | b->serial;
+            auto [it, added] = pairIndex_.try_emplace(key, contacts_.size());
             if (added) {
                 PairContact pc;
                 pc.keyA = a->serial;
@@ -136,6 +135,10 @@ void World::CollectContacts() {
                 pc.a = a->comp;
                 pc.b = b->comp;
                 pc.trigger = a->trigger || b->trigger;
+                if (!spareLists_.empty()) {
+                    pc.points = std::move(spareLists_.back());
+                    spareLists_.pop_back();
+                }
                 if (a->body) pc.velocityA = a->body->preVelocity;
                 if (b->body) pc.velocityB = b->body->preVelocity;
                 contacts_.push_back(std::move(pc));
@@ -242,8 +245,7 @@ void World::RaiseEvents(std::vector<JointBreak>& breaks) {
         if (!pc.a || !pc.b) continue;
         send(*b, *a, true);
     }
-    previousContacts_ = std::move(contacts_);
-    contacts_.clear();
+    std::swap(previousContacts_, contacts_);
 }
 
 }  // namespace crashlab::physics

@@ -742,12 +742,12 @@ void World::AfterStep(float dt) {
     for (BodyState* b : writeOrder_) {
         btRigidBody& rb = *b->rb;
         btTransform t = rb.getWorldTransform();
-        btQuaternion q = t.getRotation();
+        const btMatrix3x3& m = t.getBasis();
         const float z = b->planeZ + b->com.z();
         bool fix = t.getOrigin().z() != z;
-        if (q.x() != 0 || q.y() != 0) {
-            Quaternion tz = TwistZ(FromBt(q));
-            t.setRotation(ToBt(tz));
+        // A turn about z alone leaves the basis' z row and column untouched.
+        if (m[0][2] != 0 || m[1][2] != 0 || m[2][0] != 0 || m[2][1] != 0 || m[2][2] != 1) {
+            t.setRotation(ToBt(TwistZ(FromBt(t.getRotation()))));
             fix = true;
         }
         if (fix) {

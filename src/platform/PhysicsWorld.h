@@ -318,6 +318,9 @@ class World final : public EngineSystem {
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
 
     std::vector<PairContact> contacts_, previousContacts_;
+    // Reused from step to step: the pair index and emptied point lists.
+    std::unordered_map<uint64_t, size_t> pairIndex_;
+    std::vector<std::vector<PairContact::Point>> spareLists_;
     float stepLength_ = 1.0f / 60.0f;
     bool stepping_ = false;
 };
