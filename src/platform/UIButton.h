@@ -12,6 +12,8 @@
 
 namespace crashlab {
 
+class ComponentRegistry;
+
 class UIButton : public Behaviour, public UIPointerHandler, public UIModifier {
   public:
     Color hoverTint{0.92f, 0.92f, 0.92f, 1};
@@ -47,6 +49,7 @@ class UIButton : public Behaviour, public UIPointerHandler, public UIModifier {
     void OnDisable() override;
 
   private:
+    friend void RegisterUIComponents(ComponentRegistry& registry);
     std::function<void()> handler_;
     bool isEnabled_ = true;
     bool pressed_ = false;

@@ -10,6 +10,8 @@
 
 namespace crashlab {
 
+class ComponentRegistry;
+
 enum class UITextAlign { Left, Center, Right };
 enum class UITextVAlign { Top, Middle, Bottom };
 
@@ -57,6 +59,7 @@ class UILabel : public UIWidget {
     Vector2 ResolveSize(Vector2 fromAnchors) const override;
 
   private:
+    friend void RegisterUIComponents(ComponentRegistry& registry);
     struct Cache {
         std::string text;
         bool supportEncoding = true;

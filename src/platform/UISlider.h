@@ -9,6 +9,8 @@
 
 namespace crashlab {
 
+class ComponentRegistry;
+
 class GameObject;
 class UIFilledSprite;
 
@@ -39,6 +41,7 @@ class UISlider : public Behaviour, public UIPointerHandler {
     void Start() override { UpdateVisuals(); }
 
   private:
+    friend void RegisterUIComponents(ComponentRegistry& registry);
     float Snapped(float v) const;
     void UpdateVisuals();
 

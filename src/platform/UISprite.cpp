@@ -29,7 +29,7 @@ bool UISprite::ScaleToFit(float maxWidth, float maxHeight) {
 
 void UISprite::MakePanel() {
     spriteName.clear();
-    type = UISpriteType::Simple;
+    spriteType = UISpriteType::Simple;
     color = kPanelColor;
     cornerRadius = kPanelCornerRadius;
 }

@@ -18,7 +18,7 @@ class UISprite : public UIWidget {
     static constexpr float kPanelCornerRadius = 12;
 
     std::string spriteName;  // empty: a flat shape
-    UISpriteType type = UISpriteType::Simple;
+    UISpriteType spriteType = UISpriteType::Simple;
     // Sliced pictures: the unscaled border widths, in UI units.
     float borderLeft = 0, borderRight = 0, borderBottom = 0, borderTop = 0;
     // Flat shapes: corner radius and outline.
