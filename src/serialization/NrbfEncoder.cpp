@@ -271,6 +271,8 @@ class Encoder {
             total *= static_cast<size_t>(length);
             if (total > 0x7FFFFFFF) return Fail(who() + " has more than 2^31 - 1 elements");
         }
+        if (array.HasPrimitiveItems() ? !array.items.empty() : Size(array.primitives) != 0)
+            return Fail(who() + " holds elements of the other kind than its element type");
         if (array.Count() != total)
             return Fail(who() + " holds " + std::to_string(array.Count()) +
                         " elements, its lengths say " + std::to_string(total));

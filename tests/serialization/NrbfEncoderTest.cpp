@@ -140,6 +140,11 @@ TEST(NrbfEncoder, InconsistentGraphsAreRefused) {
              g.Add({30, std::move(bytes)});
          },
          "object 30 holds Byte elements, declared Int32"},
+        {"object array with primitive elements",
+         [](Graph& g) {
+             std::get<ArrayValue>(*g.MutableBody(3)).primitives = std::vector<int32_t>{1};
+         },
+         "holds elements of the other kind than its element type"},
         {"ArraySinglePrimitive with two dimensions",
          [](Graph& g) {
              ArrayValue bytes = ArrayValue::SinglePrimitive(std::vector<uint8_t>{1, 2});
