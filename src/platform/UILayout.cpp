@@ -199,6 +199,7 @@ void WalkBelow(const Transform& node, const UIFrame& frame, const WalkState& sta
                 v.clip = state.clip;
                 v.clipped = state.clipped;
                 v.alpha = next.alpha * w->color.a;
+                v.subtreeAlpha = next.alpha;
                 v.tint = next.tint;
                 v.order = order++;
                 visit(v);

@@ -22,11 +22,12 @@ struct UIFrame {
 struct UIVisit {
     UIWidget* widget = nullptr;
     UIFrame frame;
-    UIRect clip;           // root units; the root's rectangle when nothing clips
-    float alpha = 1;       // inherited alphas × this widget's alpha × its colour alpha
-    Color tint{};          // product of the subtree tints above and on this object
-    int order = 0;         // hierarchy order (depth first) inside the root
-    bool clipped = false;  // some ancestor clips
+    UIRect clip;             // root units; the root's rectangle when nothing clips
+    float alpha = 1;         // inherited alphas × this widget's alpha × its colour alpha
+    float subtreeAlpha = 1;  // the same without the colour's alpha, for its other colours
+    Color tint{};            // product of the subtree tints above and on this object
+    int order = 0;           // hierarchy order (depth first) inside the root
+    bool clipped = false;    // some ancestor clips
 };
 
 namespace UILayout {

@@ -18,6 +18,7 @@ namespace {
 struct Binding {
     std::shared_ptr<const UITextMetrics> metrics = std::make_shared<UIFixedTextMetrics>();
     unsigned generation = 0;
+    bool fixed = true;
 };
 Binding& Bound() {
     static Binding binding;
@@ -31,12 +32,17 @@ const UITextMetrics& UITextMeasure::Metrics() {
 
 void UITextMeasure::SetMetrics(std::shared_ptr<const UITextMetrics> metrics) {
     Binding& b = Bound();
+    b.fixed = metrics == nullptr;
     b.metrics = metrics ? std::move(metrics) : std::make_shared<UIFixedTextMetrics>();
     ++b.generation;
 }
 
 unsigned UITextMeasure::Generation() {
     return Bound().generation;
+}
+
+bool UITextMeasure::UsingFixedMetrics() {
+    return Bound().fixed;
 }
 
 }  // namespace crashlab

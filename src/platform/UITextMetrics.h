@@ -30,6 +30,8 @@ const UITextMetrics& Metrics();
 void SetMetrics(std::shared_ptr<const UITextMetrics> metrics);
 // Changes whenever other metrics are bound, so cached layouts know they are stale.
 unsigned Generation();
+// True while the fixed metrics are in use (nothing else bound, or binding reset).
+bool UsingFixedMetrics();
 }  // namespace UITextMeasure
 
 }  // namespace crashlab
