@@ -322,8 +322,9 @@ TEST_P(NrbfSampleDamage, DeterministicSweepOfBitFlips) {
                 Result<Graph> reread = Decode(again.value());
                 ASSERT_TRUE(reread.ok()) << reread.error().Describe();
                 // A flip can make a NaN, which never equals itself; then compare written bytes.
-                if (!(reread.value() == graph.value()))
+                if (!(reread.value() == graph.value())) {
                     EXPECT_EQ(Encode(reread.value()).value(), again.value());
+                }
             } else {
                 ++failed;
                 EXPECT_LE(graph.error().offset, bytes.size());
