@@ -1,0 +1,161 @@
+#pragma once
+// The long-lived catalogue of everything the player can choose (levels, dolls, vehicles, kits,
+// props, achievements) and the little state that flows between the menu and gameplay scenes: the
+// level to load, the play mode, free trials, which list the menu opens, the play count, the daily
+// reset of in-level coins and the selected text pack.
+//
+// The pools come from content: <content>/catalogue/catalogue.json names the template of every
+// item (docs/progression.md). Each template is made once, at start, as a dormant object under an
+// inactive "Catalogue" child of this object, the way a template asset sits unwoken in memory: its
+// item data can be read and its methods called, and the game makes live copies of it with
+// Instantiate(prefab->gameObject(), ...). Nothing in a dormant object ever wakes.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DateTimeText.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Singletons.h"
+#include "platform/TemplateLibrary.h"
+#include "progression/CatalogueLevel.h"
+#include "progression/GameAchievement.h"
+#include "progression/InstantiateObject.h"
+#include "progression/ShopType.h"
+#include "progression/TextPack.h"
+#include "progression/UnlockableByPlayShopItem.h"
+
+namespace crashlab {
+
+// Trial entries are compared by identity, not by kind and id: two entries made separately for the
+// same vehicle are two trials, each announced.
+using FreeTrialEntry = std::shared_ptr<const UnlockableByPlayShopItem>;
+using FreeTrialList = std::vector<FreeTrialEntry>;
+
+class GameFlowData : public GameSingleton<GameFlowData> {
+  public:
+    static constexpr std::array<std::string_view, 5> kLanguages = {"English", "Russian", "German",
+                                                                   "Spanish", "Italian"};
+    static constexpr std::string_view kPlayCountKey = "PlayCount";
+    static constexpr std::string_view kLastDayCheckCollectCoinKey = "LastDayCheckCollectCoin";
+    static constexpr std::string_view kDefaultLastDayCheckCollectCoin = "1:1:1970";  // d:m:y
+    static constexpr std::string_view kCollectedCoinSuffix = "_CollectedCoinIndexList";
+
+    // ---- catalogue ------------------------------------------------------------------------
+    Ref<CatalogueLevel> levelPrefab;             // the level the gameplay scene spawns
+    std::vector<Ref<CatalogueLevel>> levelList;  // built-in levels, sorted at start
+    // Empty until achievements are filled in by their owner.
+    std::vector<std::shared_ptr<GameAchievement>> achievementPool;
+
+    const std::vector<Ref<InstantiateObject>>& DollPoolPrefab() const { return _dollPoolPrefab; }
+    const std::vector<Ref<InstantiateObject>>& VehiclePoolPrefab() const {
+        return _vehiclePoolPrefab;
+    }
+    const std::vector<Ref<InstantiateObject>>& KitPoolPrefab() const { return _kitPoolPrefab; }
+    const std::vector<Ref<InstantiateObject>>& PropPoolPrefab() const { return _propPoolPrefab; }
+
+    // The first item of the pool with that id; none logs "Get Item Fail: id=" and the id.
+    InstantiateObject* GetDollPrefab(int32_t id) const;
+    InstantiateObject* GetVehiclePrefab(int32_t id) const;
+    InstantiateObject* GetKitPrefab(int32_t id) const;
+    InstantiateObject* GetPropPrefab(int32_t id) const;
+    // The first item whose itemName is exactly `name`; none logs "Get Item Fail: " and the name.
+    // The kind's own component (Doll, Vehicle, ...) is on the same object.
+    InstantiateObject* GetDollPrefab(std::string_view name) const;
+    InstantiateObject* GetVehiclePrefab(std::string_view name) const;
+    InstantiateObject* GetKitPrefab(std::string_view name) const;
+    InstantiateObject* GetPropPrefab(std::string_view name) const;
+    // The pool of a kind; DOLL, VEHICLE, KIT and PROP have one, the other kinds an empty list.
+    const std::vector<Ref<InstantiateObject>>& PoolOf(SHOP_TYPE type) const;
+
+    // The levelID of the first level with that name; none logs "Get Level Id Fail: " and the
+    // name and gives -1.
+    int32_t GetLevelId(std::string_view levelName) const;
+
+    // Orders levelList by price with the exchange sort whose outcome every stored level key
+    // depends on (equal prices may change places), then sets levelID = levelOrder = position.
+    void SortLevels();
+
+    // Reads <content>/catalogue/catalogue.json and makes every pool's items (replacing what the
+    // pools held). Problems are logged; an entry that cannot be used is left out. False when the
+    // index itself cannot be read.
+    bool LoadCatalogue();
+
+    // ---- flow state -----------------------------------------------------------------------
+    bool loadLevelsList = false;  // which list the menu opens on return
+    bool loadEditorLevel = false;
+    bool loadOnlineLevel = false;
+    PlayMode currentPlayMode = PlayMode::Normal;
+    float TimeInEditorMode = 0;  // seconds in the editor since launch
+    int32_t simulateCount = 0;   // runs launched since launch
+
+    // The selected text pack; never null once the catalogue has started. Missing keys show the
+    // English text (see TextPack).
+    const TextPack* selectedLangpack = nullptr;
+    // Selects one of kLanguages; false (selection unchanged) for any other name.
+    bool SelectLangpack(std::string_view language);
+
+    // ---- free trials ----------------------------------------------------------------------
+    FreeTrialList freeTrialItem;
+    bool isFreeTrialItem = false;  // a trial was granted in this gameplay scene
+    Event<const FreeTrialList&> OnAddFreeTrialItem;
+
+    // Adds the entry unless this very entry is listed; then sets isFreeTrialItem and raises
+    // OnAddFreeTrialItem with the whole list.
+    void AddFreeTrial(FreeTrialEntry item);
+    bool CheckFreeTrialItem(const FreeTrialEntry& item) const;
+    void ResetFreeTrialList();
+
+    // ---- stored values --------------------------------------------------------------------
+    static int32_t PlayCount();
+    static void PlayCount(int32_t value);
+    static Vector3 posScrollView();
+    static void posScrollView(Vector3 value);
+    static float posScrollViewSelectLevel();
+    static void posScrollViewSelectLevel(float value);
+    static Vector2 posOffset();
+    static void posOffset(Vector2 value);
+    static float posOffsetScrollViewSelectLevel();
+    static void posOffsetScrollViewSelectLevel(float value);
+
+    // ---- achievements ---------------------------------------------------------------------
+    // Every pool achievement with that id gets the amount; then OnAchievementChange.
+    void UpdateAchievement(int32_t id, int64_t amount);
+    // Every pool achievement with that id pays its reward.
+    void TakeAchievement(int32_t id);
+    // How many pool achievements can be rewarded now.
+    int32_t CountComplete() const;
+    // Raised after every UpdateAchievement dispatch, so the achievement screen can refresh.
+    Event<> OnAchievementChange;
+
+    // ---- daily coin reset -----------------------------------------------------------------
+    // When today (local calendar date) is later than the stored "LastDayCheckCollectCoin", stores
+    // today and empties the collected-coin list of every level in levelList.
+    void CheckResetCollectCoinLevel();
+    void CheckResetCollectCoinLevel(const CivilTime& today);
+    // Today's local date; the device clock unless replaced (before the object wakes, in tests).
+    std::function<CivilTime()> localToday = LocalToday;
+    static CivilTime LocalToday();
+
+  protected:
+    void LoadOnceTime() override;
+
+  private:
+    std::vector<Ref<InstantiateObject>> _dollPoolPrefab;
+    std::vector<Ref<InstantiateObject>> _vehiclePoolPrefab;
+    std::vector<Ref<InstantiateObject>> _kitPoolPrefab;
+    std::vector<Ref<InstantiateObject>> _propPoolPrefab;
+
+    // Dormant items keep TemplateRefs into this library, so it lives as long as they do.
+    TemplateLibrary templates_;
+    Ref<GameObject> catalogueRoot_;
+    std::vector<std::unique_ptr<TextPack>> langpacks_;  // in kLanguages order
+
+    void LoadTextPacks();
+};
+
+}  // namespace crashlab
