@@ -52,10 +52,10 @@ void UITweenGroup::Play(bool forward, std::function<void()> onDone) {
 }
 
 Routine UITweenGroup::EndAfter(double seconds, uint64_t play) {
-    if (realTime)
-        co_await WaitForSecondsRealtime(seconds);
-    else
-        co_await WaitForSeconds(seconds);
+    // One wait, chosen before the await: clang 14 crashes splitting this coroutine at -O2 when
+    // each branch awaits a temporary of its own.
+    RoutineWait wait = realTime ? WaitForSecondsRealtime(seconds) : WaitForSeconds(seconds);
+    co_await wait;
     pending_ = {};
     End(play);
 }
