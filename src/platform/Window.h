@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Picture.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -26,19 +28,6 @@ class Engine;
 // about XDG_RUNTIME_DIR while probing for Wayland.
 std::optional<std::string> ChooseVideoDriver(bool headless, const char* userDriver,
                                              const char* x11Display, const char* waylandDisplay);
-
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Rgba&) const = default;
-};
-
-// A frame read back from the renderer: rows from the top, left to right.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgba> pixels;
-    Rgba At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 class Window {
   public:
@@ -77,6 +66,10 @@ class Window {
     // The frame drawn so far (call before Present): the whole drawable area in its own pixels.
     std::optional<Picture> ReadFrame(std::string* error = nullptr);
     bool SaveFrameAsBmp(const std::filesystem::path& file, std::string* error = nullptr);
+
+    // What the frame is drawn with: the window's renderer or the headless canvas's software
+    // renderer; nullptr in a headless run without a canvas. The game's RenderSystem draws here.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
 
   private:
     Window() = default;
