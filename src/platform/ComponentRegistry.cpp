@@ -31,6 +31,23 @@ void ComponentType::AddField(std::unique_ptr<ComponentField> field) {
     fields_.push_back(std::move(field));
 }
 
+const ComponentAction* ComponentType::FindAction(std::string_view name) const {
+    for (const auto& action : actions_)
+        if (action->name() == name) return action.get();
+    return nullptr;
+}
+
+void ComponentType::AddAction(std::string name, ComponentAction::Call call) {
+    if (name.empty() || FindAction(name)) {
+        Log::Error("ComponentRegistry: " + name_ +
+                   (name.empty() ? " cannot have an unnamed action"
+                                 : " already has an action \"" + name + "\"") +
+                   "; it is ignored");
+        return;
+    }
+    actions_.push_back(std::make_unique<ComponentAction>(std::move(name), std::move(call)));
+}
+
 // ---- EnumType --------------------------------------------------------------------------------
 
 const std::string* EnumType::NameOf(int64_t value) const {

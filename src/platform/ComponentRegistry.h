@@ -11,6 +11,9 @@
 //           .Field("useGravity", &Rigidbody::useGravity);
 //   }
 //
+// Types may also name parameterless operations that content can call through action lists
+// (ActionList.h): `.Action("Open", &Door::Open)`.
+//
 // Why no self-registering static objects: the game's subsystems are static libraries, and the
 // linker leaves out every object file of a static library that nothing refers to. A component
 // used only from content would silently lose its registration. A call chain from main() cannot
@@ -94,6 +97,23 @@ class MemberField final : public ComponentField {
     T C::*member_;
 };
 
+// A parameterless operation of a component type that content calls by name (ActionList.h).
+class ComponentAction {
+  public:
+    using Call = std::function<void(Component&)>;
+    ComponentAction(std::string name, Call call) : name_(std::move(name)), call_(std::move(call)) {}
+    ComponentAction(const ComponentAction&) = delete;
+    ComponentAction& operator=(const ComponentAction&) = delete;
+
+    const std::string& name() const { return name_; }
+    // `target` must be a component of the type the action was registered on.
+    void Invoke(Component& target) const { call_(target); }
+
+  private:
+    std::string name_;
+    Call call_;
+};
+
 class ComponentType {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -125,6 +145,11 @@ class ComponentType {
     // Adds a field; a repeated or reserved name ("type", "enabled") is logged and ignored.
     void AddField(std::unique_ptr<ComponentField> field);
 
+    const std::vector<std::unique_ptr<ComponentAction>>& actions() const { return actions_; }
+    const ComponentAction* FindAction(std::string_view name) const;
+    // Adds an action; an empty or repeated name is logged and ignored.
+    void AddAction(std::string name, ComponentAction::Call call);
+
   private:
     std::string name_;
     std::type_index type_;
@@ -132,6 +157,8 @@ class ComponentType {
     Factory factory_;
     TypeThrower thrower_;
     std::vector<std::unique_ptr<ComponentField>> fields_;
+    // Held by pointer: loaded action lists point at them.
+    std::vector<std::unique_ptr<ComponentAction>> actions_;
 };
 
 // Chained field declarations for one registered type X. Members of X's base classes work too.
@@ -145,6 +172,15 @@ class ComponentTypeBuilder {
         (!std::is_function_v<T>)ComponentTypeBuilder& Field(std::string name, T C::*member) {
         type_->AddField(
             std::make_unique<MemberField<X, T>>(std::move(name), static_cast<T X::*>(member)));
+        return *this;
+    }
+
+    // A `void()` member function (of X or a base class) that action lists may call by name.
+    template <class C>
+    requires std::is_base_of_v<C, X> ComponentTypeBuilder& Action(std::string name,
+                                                                  void (C::*method)()) {
+        type_->AddAction(std::move(name),
+                         [method](Component& target) { (static_cast<X&>(target).*method)(); });
         return *this;
     }
 

@@ -24,6 +24,7 @@ namespace crashlab {
 using ContentJson = nlohmann::ordered_json;
 
 class ComponentRegistry;
+class ComponentType;
 class TemplateLibrary;
 
 // "Is an X a T?" for two types known in different places and with no X at hand: X's side throws
@@ -98,6 +99,9 @@ class ContentReader {
     virtual std::optional<ContentTarget> FindTarget(std::string_view path,
                                                     std::string_view component, TypeCatcher wanted,
                                                     const std::type_info& wantedType);
+    // The types of the components of the object FindTarget gave as `object`, in file order (null
+    // for one whose type did not read). Empty for readers that know no objects.
+    virtual std::vector<const ComponentType*> ComponentTypesOf(int /*object*/) const { return {}; }
 
     // The name content uses for a C++ type: its registered name, else a readable C++ name.
     std::string TypeName(const std::type_info& type) const;

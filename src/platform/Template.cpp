@@ -126,6 +126,14 @@ class TemplateParser final : public ContentReader {
         return std::nullopt;
     }
 
+    std::vector<const ComponentType*> ComponentTypesOf(int object) const override {
+        std::vector<const ComponentType*> types;
+        if (object < 0 || static_cast<size_t>(object) >= result_.objects_.size()) return types;
+        for (const TemplateComponent& c : result_.objects_[static_cast<size_t>(object)].components)
+            types.push_back(c.type);
+        return types;
+    }
+
   private:
     struct ObjectJson {
         const ContentJson* json = nullptr;
