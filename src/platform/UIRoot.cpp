@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/KeyCode.h"
+#include "platform/UIRenderPass.h"
 
 namespace crashlab {
 
@@ -310,6 +311,7 @@ std::vector<UIRoot*> UIRoot::All() {
 }
 
 void UIRoot::Update() {
+    if (Engine* engine = Engine::Current()) UIRenderPass::EnsureFor(*engine);
     if (readInput) FeedFromInput();
 }
 
