@@ -259,6 +259,8 @@ class Decoder {
     // `count` raw elements of `type` (fixed-size types first check that their bytes are there).
     bool ReadPrimitiveElements(PrimitiveType type, size_t count, PrimitiveArray& out) {
         out = *EmptyPrimitiveArray(type);
+        // A Decimal element is a string on the heap for two bytes of input: it costs a slot.
+        if (type == PrimitiveType::Decimal && !CountSlots(pos_, count)) return false;
         if (std::optional<size_t> size = FixedWireSize(type)) {
             if (count > Remaining() / *size)
                 return Fail(pos_, "array of " + std::to_string(count) + " " +

@@ -38,15 +38,17 @@ namespace crashlab::nrbf {
 struct Limits {
     // The whole input; a larger span is refused before reading. 64 MiB.
     size_t maxStreamBytes = size_t{64} << 20;
-    // Records of every kind, library and null-run records included. 2^21 (2,097,152).
-    size_t maxRecords = size_t{1} << 21;
+    // Records of every kind, library and null-run records included. 2^20 (1,048,576); a level
+    // needs a few thousand, a long replay a few hundred thousand.
+    size_t maxRecords = size_t{1} << 20;
     // Bytes of one string: values, class, member and library names. 16 MiB.
     size_t maxStringBytes = size_t{16} << 20;
     // Elements of one array (the product of its lengths). 2^24 (16,777,216).
     size_t maxArrayLength = size_t{1} << 24;
     // Value slots of all objects together: class members, non-primitive array elements and
-    // method arguments, each null of a null run included. This bounds the memory a few bytes of
-    // null runs could otherwise claim. 2^21.
+    // method arguments, each null of a null run included, and Decimal array elements (each a
+    // string). This bounds the memory that few bytes could otherwise claim: a null run costs 5
+    // bytes for any count, a Decimal element 2 bytes for a string. 2^21 (2,097,152).
     size_t maxValueSlots = size_t{1} << 21;
     // Dimensions of one BinaryArray (.NET's own maximum). 32.
     size_t maxRank = 32;

@@ -76,6 +76,12 @@ TEST(NrbfLimits, DeclaredSizesAllocateNothingBeforeTheirBytesArrive) {
              s.Bin(B::Object).Rec(R::ObjectNullMultiple).I32(kMaxInt32 / 128).End();
          },
          false, kAfterHeader + 15, "more than 2097152 value slots in the stream"},
+        {"2^22 Decimal elements, each a string of its own, default caps",
+         [](NrbfStreamBuilder& s) {
+             s.Header(1).Rec(R::ArraySinglePrimitive).I32(1).I32(1 << 22).Prim(P::Decimal);
+             s.Str("0").Str("1").End();
+         },
+         false, kAfterHeader + 10, "more than 2097152 value slots in the stream"},
         {"2^31 - 1 byte string, default caps",
          [](NrbfStreamBuilder& s) {
              s.Header(1).Rec(R::BinaryObjectString).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF);
