@@ -301,13 +301,32 @@ bool UIRoot::isPointerPressed(int pointerId) const {
     return it != pointers_.end() && it->second.pressed;
 }
 
+namespace {
+// Enabled roots with the engine they run in, in enabling order: the input feed asks for them
+// every frame, and a walk over every object for that would grow with the scene.
+struct EnabledRoot {
+    UIRoot* root;
+    Engine* engine;
+};
+std::vector<EnabledRoot>& EnabledRoots() {
+    static std::vector<EnabledRoot> roots;
+    return roots;
+}
+}  // namespace
+
 std::vector<UIRoot*> UIRoot::All() {
     std::vector<UIRoot*> roots;
-    for (UIRoot* r : FindObjectsOfType<UIRoot>())
-        if (r->enabled()) roots.push_back(r);
+    Engine* engine = Engine::Current();
+    for (const EnabledRoot& e : EnabledRoots())
+        if (e.engine == engine && e.root->IsAlive() && e.root->isActiveAndEnabled())
+            roots.push_back(e.root);
     std::stable_sort(roots.begin(), roots.end(),
                      [](UIRoot* a, UIRoot* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
+}
+
+void UIRoot::OnEnable() {
+    EnabledRoots().push_back({this, Engine::Current()});
 }
 
 void UIRoot::Update() {
@@ -316,6 +335,7 @@ void UIRoot::Update() {
 }
 
 void UIRoot::OnDisable() {
+    std::erase_if(EnabledRoots(), [this](const EnabledRoot& e) { return e.root == this; });
     CancelPointers();
     SetFocus(nullptr);
 }

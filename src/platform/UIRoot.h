@@ -67,9 +67,10 @@ class UIRoot : public Behaviour {
     void SetFocus(Component* receiver);
     Component* focus() const { return focus_.get(); }
 
-    // Active, enabled roots of the loaded scenes, by sorting order.
+    // Active, enabled roots of the current engine, by sorting order (then enabling order).
     static std::vector<UIRoot*> All();
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
