@@ -12,6 +12,7 @@
 #include "platform/UIScrollView.h"
 #include "platform/UISlider.h"
 #include "platform/UISprite.h"
+#include "platform/UITexture.h"
 
 namespace crashlab {
 
@@ -140,6 +141,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
         .Field("spacingY", &UILabel::spacingY)
         .Field("supportEncoding", &UILabel::supportEncoding);
     SpriteFields(registry.Register<UISprite>("UISprite"));
+    // Its picture is made at run time; content sets only the rectangle and colour.
+    WidgetFields(registry.Register<UITexture>("UITexture"));
     SpriteFields(registry.Register<UIFilledSprite>("UIFilledSprite"))
         .Field("fillDirection", &UIFilledSprite::fillDirection)
         .Field("fillAmount", &UIFilledSprite::fillAmount)

@@ -16,6 +16,7 @@
 #include "platform/UIRoot.h"
 #include "platform/UISprite.h"
 #include "platform/UISpriteAtlas.h"
+#include "platform/UITexture.h"
 
 namespace crashlab {
 
@@ -166,6 +167,15 @@ void DrawSpriteWidget(Canvas& canvas, const UISprite& s, const UIVisit& v,
     DrawPictureIn(canvas, *picture, toPixels, r, fill, s.flipX);
 }
 
+void DrawTexture(Canvas& canvas, const UITexture& t, const UIVisit& v, const Affine2& toPixels) {
+    if (t.texture.empty()) return;
+    const Color tint = Drawn(t.color, v);
+    if (AxisAligned(toPixels))
+        canvas.DrawSpriteInRect(t.texture, PixelBounds(toPixels, v.frame.rect), tint);
+    else
+        DrawPictureIn(canvas, t.texture, toPixels, v.frame.rect, tint, false);
+}
+
 void DrawLabel(Canvas& canvas, const UILabel& label, const UIVisit& v, const Affine2& toPixels,
                const UIRoot& root) {
     const UITextBlock& block = label.Layout();
@@ -233,6 +243,8 @@ void UIRenderPass::DrawRoot(const UIRoot& root, Canvas& canvas) {
             DrawLabel(canvas, *label, v, toPixels, root);
         else if (auto* sprite = dynamic_cast<const UISprite*>(v.widget))
             DrawSpriteWidget(canvas, *sprite, v, toPixels);
+        else if (auto* texture = dynamic_cast<const UITexture*>(v.widget))
+            DrawTexture(canvas, *texture, v, toPixels);
         if (v.clipped) canvas.PopClip();
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/UISprite.h"
 #include "platform/UISpriteAtlas.h"
 #include "platform/UITextMetrics.h"
+#include "platform/UITexture.h"
 
 namespace crashlab::testing {
 namespace {
@@ -123,6 +124,18 @@ TEST_F(UIRender, AlphaFadesTheSubtreeAndScrollViewsClip) {
     p = Draw();
     EXPECT_TRUE(Near(At(p, {0, 180}), Byte(kRed)));
     EXPECT_TRUE(Near(At(p, {0, 220}), {0, 0, 0, 255}));  // beyond the view's top edge at 200
+}
+
+TEST_F(UIRender, RuntimePicturesDrawTinted) {
+    Use(1280, 720);
+    auto* thumb = GameObject::Create("Thumb", &root->transform())->AddComponent<UITexture>();
+    Picture white{8, 8, std::vector<Rgba>(64, Rgba{255, 255, 255, 255})};
+    thumb->texture = Sprite::FromPicture(white);
+    thumb->SetSize(200, 100);
+    thumb->color = kBlue;
+    Picture p = Draw();
+    EXPECT_TRUE(Near(At(p, {90, 40}), Byte(kBlue)));
+    EXPECT_TRUE(Near(At(p, {110, 0}), {0, 0, 0, 255}));
 }
 
 TEST_F(UIRender, FilledBarsAndLabelsDraw) {

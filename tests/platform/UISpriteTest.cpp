@@ -7,6 +7,7 @@
 #include "UIFixture.h"
 #include "platform/UIFilledSprite.h"
 #include "platform/UISpriteAtlas.h"
+#include "platform/UITexture.h"
 
 namespace crashlab::testing {
 namespace {
@@ -56,6 +57,18 @@ TEST_F(SpriteFixture, UnknownSpritesKeepTheirSize) {
     s->spriteName = "icon";
     EXPECT_TRUE(s->MakePixelPerfect());
     EXPECT_EQ(s->size(), Vector2(60, 40));
+}
+
+TEST_F(SpriteFixture, RuntimePicturesFitLikeAtlasSprites) {
+    auto* thumb = Add<UITexture>("Thumbnail");
+    EXPECT_FALSE(thumb->MakePixelPerfect());
+    Picture picture{400, 300, std::vector<Rgba>(400 * 300, Rgba{255, 0, 0, 255})};
+    thumb->texture = Sprite::FromPicture(picture);
+    ASSERT_TRUE(thumb->MakePixelPerfect());
+    EXPECT_EQ(thumb->size(), Vector2(400, 300));
+    ASSERT_TRUE(thumb->ScaleToFit(90, 90));
+    EXPECT_NEAR(thumb->width, 90, 1e-3f);
+    EXPECT_NEAR(thumb->height, 67.5f, 1e-3f);
 }
 
 TEST(UISpriteNames, OnlyPlainFileStemsAreSpriteNames) {
