@@ -14,6 +14,13 @@
 //     element i of an array is items[i].
 //
 // Nothing here is ever looked up or instantiated by its type name; names are plain strings.
+//
+// Walking a decoded document:
+//   const Object* root = graph.Root();
+//   const ClassMetadata* type = graph.ClassOf(*root);         // type->name, type->memberNames
+//   const Value* size = graph.Member(*root, "_size");         // AsPrimitive<int32_t>(*size)
+//   const Object* items = graph.Target(*graph.Member(*root, "_items"));
+//   for (const Value& item : items->AsArray()->items) ...     // IsNull(item), graph.Target(item)
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -229,6 +236,8 @@ class Graph {
     // The object a Ref value names, or null (for Null, primitives and dangling ids).
     const Object* Target(const Value& value) const;
 
+    // Same header, libraries, classes, objects (in order) and method record. Offsets and
+    // decodedLength do not count; floats compare as C++ compares them, so NaN never matches.
     bool operator==(const Graph& other) const;
 
   private:
