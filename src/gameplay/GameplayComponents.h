@@ -1,0 +1,9 @@
+#pragma once
+// Registers the components of the gameplay layer that content may name.
+#include "platform/ComponentRegistry.h"
+
+namespace crashlab {
+
+void RegisterGameplayComponents(ComponentRegistry& registry);
+
+}  // namespace crashlab
