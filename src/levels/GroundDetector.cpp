@@ -26,7 +26,7 @@ bool GroundDetector::CheckForGrounded(std::vector<GroundDetector*>& listChekedGD
     if (Visited(listChekedGD, this)) return false;
     listChekedGD.push_back(this);
     if (touchGround) return true;
-    // Index loop over a copy: a link may be destroyed (and read empty) during the walk.
+    // Over a copy: a detector reached in the walk may add links to this one.
     const std::vector<Ref<GroundDetector>> next = listNext;
     for (const Ref<GroundDetector>& link : next)
         if (GroundDetector* gd = link.get(); gd && gd->CheckForGrounded(listChekedGD)) return true;
