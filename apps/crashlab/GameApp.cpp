@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -9,7 +10,10 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/PngCodec.h"
 #include "platform/Random.h"
+#include "platform/RenderDemo.h"
+#include "platform/RenderSystem.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 
@@ -49,6 +53,18 @@ std::unique_ptr<Window> OpenWindow(const GameOptions& options) {
     return window;
 }
 
+// The screen as the player sees it (main camera and interface), as a PNG file.
+bool SaveScreenshot(RenderSystem& renderer, const std::filesystem::path& file) {
+    std::string error;
+    auto picture = renderer.CaptureScreen(&error);
+    auto png = picture ? EncodePng(*picture, &error) : std::nullopt;
+    if (!png) {
+        Log::Error("cannot take the screenshot: " + error);
+        return false;
+    }
+    return Files::AtomicSave(file, std::as_bytes(std::span(*png)));
+}
+
 }  // namespace
 
 int RunGame(const GameOptions& options) {
@@ -62,8 +78,12 @@ int RunGame(const GameOptions& options) {
     TestClock stepClock;
     Engine engine(steppedClock ? &stepClock : nullptr);
 
+    RenderSystem renderer(engine);
+    renderer.AttachWindow(*window);
+
     // Seeded once the engine is up, so nothing done while starting moves the sequence on.
     if (options.seed) Random::InitState(*options.seed);
+    if (options.demo) BuildRenderDemo();
 
     FramePacer pacer(kFramesPerSecond);
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -71,13 +91,9 @@ int RunGame(const GameOptions& options) {
         if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
         window->BeginFrame();
         engine.Tick();
-        if (options.screenshot && frame + 1 == *options.frames) {
-            std::string error;
-            if (!window->SaveFrameAsBmp(*options.screenshot, &error)) {
-                Log::Error(error);
-                return kExitFailure;
-            }
-        }
+        if (options.screenshot && frame + 1 == *options.frames &&
+            !SaveScreenshot(renderer, *options.screenshot))
+            return kExitFailure;
         window->Present();
         if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
     }

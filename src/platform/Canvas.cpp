@@ -90,24 +90,63 @@ SDL_FPoint Canvas::Impl::Position(Vector2 p) const {
     return {p.x, p.y};
 }
 
-void Canvas::Impl::Append(const Mesh& mesh, SDL_Texture* texture) {
-    if (mesh.indices.empty()) return;
-    if (texture != batchTexture) {
+SDL_Texture* Canvas::Impl::WhitePixel() {
+    if (!whitePixel) {
+        whitePixel.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        const std::uint32_t white = 0xFFFFFFFF;
+        if (whitePixel) {
+            SDL_UpdateTexture(whitePixel.get(), nullptr, &white, 4);
+            SDL_SetTextureBlendMode(whitePixel.get(), SDL_BLENDMODE_BLEND);
+        }
+    }
+    return whitePixel.get();
+}
+
+void Canvas::Impl::Begin(SDL_Texture* texture, bool opaque) {
+    if (texture != batchTexture || opaque != batchOpaque) {
         Flush();
         batchTexture = texture;
+        batchOpaque = opaque;
     }
-    const int base = static_cast<int>(vertices.size());
+}
+
+void Canvas::Impl::Append(const Mesh& mesh, SDL_Texture* texture) {
+    if (mesh.indices.empty()) return;
+    converted.clear();
     for (const MeshVertex& v : mesh.vertices)
-        vertices.push_back({Position(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
-    for (int i : mesh.indices) indices.push_back(base + i);
+        converted.push_back({Position(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
+    // Opaque triangles go in a batch of their own, drawn without blending: SDL's software
+    // renderer blends each triangle through a scratch surface the size of its bounding box, and
+    // most of a sprite is opaque. Within one mesh the opaque parts never cover its fading
+    // fringes, so drawing them first changes nothing.
+    const bool textured = texture != nullptr;
+    for (const bool opaque : {true, false}) {
+        // Blending untextured triangles costs the software renderer a scratch surface each;
+        // textured ones it blends in place, so there translucent triangles borrow a white pixel.
+        SDL_Texture* use = texture;
+        if (!opaque && !textured && snapToPixels) use = WhitePixel();
+        bool begun = false;
+        int base = 0;
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const int a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+            const bool solid = !textured && converted[a].color.a == 255 &&
+                               converted[b].color.a == 255 && converted[c].color.a == 255;
+            if (solid != opaque) continue;
+            if (!begun) {
+                Begin(use, opaque);
+                base = static_cast<int>(vertices.size());
+                vertices.insert(vertices.end(), converted.begin(), converted.end());
+                begun = true;
+            }
+            indices.insert(indices.end(), {base + a, base + b, base + c});
+        }
+    }
 }
 
 void Canvas::Impl::AppendQuad(const Vector2 corners[4], const Vector2 uvs[4], Color color,
                               SDL_Texture* texture) {
-    if (texture != batchTexture) {
-        Flush();
-        batchTexture = texture;
-    }
+    Begin(texture, false);
     const int base = static_cast<int>(vertices.size());
     const SDL_Color c = ToSdl(color);
     for (int i = 0; i < 4; ++i) vertices.push_back({Position(corners[i]), c, {uvs[i].x, uvs[i].y}});
@@ -115,10 +154,14 @@ void Canvas::Impl::AppendQuad(const Vector2 corners[4], const Vector2 uvs[4], Co
 }
 
 void Canvas::Impl::Flush() {
-    if (!indices.empty())
+    if (!indices.empty()) {
+        if (!batchTexture)
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, batchTexture, vertices.data(),
                            static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
+    }
     vertices.clear();
     indices.clear();
 }
@@ -323,13 +366,23 @@ void Canvas::FillRect(PixelRect r, Color color) {
 }
 
 void Canvas::FillVerticalGradient(PixelRect r, Color top, Color bottom) {
-    Mesh& mesh = impl_->scratch;
-    mesh.Clear();
-    const Vector2 corners[4] = {
-        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    const Color colors[4] = {top, top, bottom, bottom};
-    AddConvexPolygon(mesh, corners, colors, 0);
-    impl_->Append(mesh, nullptr);
+    if (r.width <= 0 || r.height <= 0) return;
+    impl_->Flush();
+    // One row of one colour per pixel row: exact, and the software renderer fills rows far
+    // faster than it interpolates colours across triangles.
+    const int y0 = static_cast<int>(std::floor(r.y)),
+              y1 = static_cast<int>(std::ceil(r.y + r.height));
+    const SDL_FRect row{r.x, 0, r.width, 1};
+    for (int y = y0; y < y1; ++y) {
+        const float t = r.height > 1 ? std::clamp((y + 0.5f - r.y) / r.height, 0.0f, 1.0f) : 0.5f;
+        const SDL_Color c = impl_->ToSdl(Color::Lerp(top, bottom, t));
+        SDL_SetRenderDrawBlendMode(impl_->renderer,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+        SDL_FRect line = row;
+        line.y = static_cast<float>(y);
+        SDL_RenderFillRectF(impl_->renderer, &line);
+    }
 }
 
 void Canvas::FillRoundedRect(PixelRect r, float radius, Color fill, float outlineWidth,

@@ -34,6 +34,8 @@ struct Canvas::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
+    bool batchOpaque = false;  // drawn without blending
+    std::vector<SDL_Vertex> converted;
     std::vector<SDL_Rect> clips;
     Mesh scratch;
 
@@ -55,6 +57,10 @@ struct Canvas::Impl {
     Color Adjust(Color c) const;
     int SaturationStep() const;
 
+    TexturePtr whitePixel;
+    SDL_Texture* WhitePixel();
+    // Starts a batch of this kind unless the current one is.
+    void Begin(SDL_Texture* texture, bool opaque);
     // The batch takes these triangles; vertex colours are adjusted here.
     void Append(const Mesh& mesh, SDL_Texture* texture);
     void AppendQuad(const Vector2 corners[4], const Vector2 uvs[4], Color color,

@@ -7,7 +7,17 @@
 namespace crashlab {
 namespace {
 
-enum class OptionId { Help, Version, DataDir, ContentDir, Headless, Frames, Seed, Screenshot };
+enum class OptionId {
+    Help,
+    Version,
+    DataDir,
+    ContentDir,
+    Headless,
+    Frames,
+    Seed,
+    Screenshot,
+    Demo
+};
 
 struct OptionSpec {
     OptionId id;
@@ -25,6 +35,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Frames, "--frames", "", true},
     {OptionId::Seed, "--seed", "", true},
     {OptionId::Screenshot, "--screenshot", "", true},
+    {OptionId::Demo, "--demo", "", false},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -65,6 +76,9 @@ bool Apply(const OptionSpec& spec, std::string_view value, ParsedCommandLine& ou
             return true;
         case OptionId::Headless:
             o.headless = true;
+            return true;
+        case OptionId::Demo:
+            o.demo = true;
             return true;
         case OptionId::DataDir:
         case OptionId::ContentDir:

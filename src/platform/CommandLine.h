@@ -23,8 +23,11 @@ struct GameOptions {
     bool headless = false;
     std::optional<std::uint64_t> frames;  // run this many frames, then exit
     std::optional<std::uint32_t> seed;    // for the game's random numbers
-    // Developer aid, left out of the usage text: the last frame of a --frames run, as BMP.
+    // Developer aids, left out of the usage text. The last frame of a --frames run as PNG: the
+    // main camera and the interface, rendered off-screen.
     std::optional<std::filesystem::path> screenshot;
+    // Shows the rendering demo scene instead of the game.
+    bool demo = false;
 };
 
 enum class CommandLineAction { Run, ShowHelp, ShowVersion };

@@ -86,6 +86,8 @@ void RenderSystem::Render() {
     if (!canvas_) return;
     Canvas::Impl& impl = canvas_->impl();
     impl.BeginFrame();
+    // The window starts each frame from its backdrop; a canvas of our own starts from black.
+    if (impl.ownedSurface) canvas_->Clear(Color::black());
     DrawScene(*canvas_, Camera::allCameras(), true);
     impl.EndFrame();
 }

@@ -44,8 +44,8 @@ void AppendArc(std::vector<Vector2>& out, Vector2 centre, float radius, float fr
 }
 
 int SegmentsFor(float angle, float radiusPixels, int minimum, int maximum) {
-    // About three pixels per segment: smooth at any zoom, cheap for small shapes.
-    const int n = static_cast<int>(std::ceil(angle * radiusPixels / 3.0f));
+    // About four pixels per segment: smooth at any zoom, cheap for small shapes.
+    const int n = static_cast<int>(std::ceil(angle * radiusPixels / 4.0f));
     return std::clamp(n, minimum, maximum);
 }
 
@@ -130,6 +130,38 @@ void AddBand(Mesh& out, std::span<const Vector2> outer, std::span<const Vector2>
     }
 }
 
+// A band whose colours change across it: from `outerColors` on the outer outline to
+// `innerColors` on the inner one (matching vertices). Opaque colours give opaque triangles, so a
+// soft edge between two painted areas costs no blending.
+void AddRamp(Mesh& out, std::span<const Vector2> outer, std::span<const Color> outerColors,
+             std::span<const Vector2> inner, std::span<const Color> innerColors) {
+    const size_t n = outer.size();
+    const int base = static_cast<int>(out.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        out.vertices.push_back({outer[i], outerColors[i], {}});
+        out.vertices.push_back({inner[i], innerColors[i], {}});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const int j = static_cast<int>((i + 1) % n);
+        const int a = base + 2 * static_cast<int>(i), b = base + 2 * j;
+        out.indices.insert(out.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+}
+
+// A one-pixel soft edge outside `polygon`: into the colour `outside` when the area there is
+// known (the outline), else fading to transparent.
+void AddSoftEdge(Mesh& out, std::span<const Vector2> polygon, std::span<const Color> colors,
+                 const Color* outside) {
+    if (outside) {
+        const auto grown = InsetConvex(polygon, -1);
+        if (grown.size() == polygon.size()) {
+            AddRamp(out, grown, std::vector<Color>(grown.size(), *outside), polygon, colors);
+            return;
+        }
+    }
+    AddFringe(out, polygon, colors, 1, true);
+}
+
 std::vector<Vector2> Map(const Affine2& map, std::span<const Vector2> points) {
     std::vector<Vector2> out;
     out.reserve(points.size());
@@ -171,7 +203,7 @@ struct BandProfile {
 
 // The fill in slabs across the profile's bend lines, each slab's colours exact per vertex.
 void AddBandedFill(Mesh& out, std::span<const Vector2> fillLocal, const BandProfile& profile,
-                   const Affine2& toPixels, bool fringe) {
+                   const Affine2& toPixels, const Color* outside) {
     const float levels[2] = {profile.bottom + kShadeEnd * profile.height,
                              profile.bottom + kFillStart * profile.height};
     const float bounds[4] = {-INFINITY, levels[0], levels[1], INFINITY};
@@ -185,13 +217,11 @@ void AddBandedFill(Mesh& out, std::span<const Vector2> fillLocal, const BandProf
         for (Vector2 p : slab) colors.push_back(profile.At(p.y));
         AddConvexPolygon(out, Map(toPixels, slab), colors, 0);
     }
-    if (fringe) {
-        const auto edge = WithCrossings(fillLocal, levels);
-        colors.clear();
-        for (Vector2 p : edge) colors.push_back(profile.At(p.y));
-        const auto edgePixels = Map(toPixels, edge);
-        AddFringe(out, edgePixels, colors, 1, true);
-    }
+    // The edge gets a vertex wherever the profile bends, so its colours follow the bands.
+    const auto edge = WithCrossings(fillLocal, levels);
+    colors.clear();
+    for (Vector2 p : edge) colors.push_back(profile.At(p.y));
+    AddSoftEdge(out, Map(toPixels, edge), colors, outside);
 }
 
 float MinExtentPixels(const SpriteData& shape, const Affine2& map) {
@@ -270,10 +300,11 @@ std::vector<Vector2> ShapeOutline(const SpriteData& shape, float pixelsPerUnit) 
             break;
         case SpriteShape::RoundedBox: {
             const float r = std::min(shape.cornerRadius, std::min(size.x, size.y) / 2);
-            if (r <= 0)
-                return ShapeOutline(
-                    SpriteData{.shape = SpriteShape::Box, .size = size, .pivot = shape.pivot},
-                    pixelsPerUnit);
+            if (r <= 0) {
+                out = {origin, origin + Vector2{size.x, 0}, origin + size,
+                       origin + Vector2{0, size.y}};
+                break;
+            }
             const int n = SegmentsFor(Mathf::PI / 2, r * pixelsPerUnit, 2, 40);
             const float h = Mathf::PI / 2;
             AppendArc(out, origin + Vector2{size.x - r, r}, r, -h, 0, n);
@@ -313,9 +344,19 @@ void AddConvexPolygon(Mesh& out, std::span<const Vector2> polygon, std::span<con
     if (n < 3) return;
     const int base = static_cast<int>(out.vertices.size());
     for (size_t i = 0; i < n; ++i) out.vertices.push_back({polygon[i], colors[i], {}});
-    for (size_t i = 1; i + 1 < n; ++i)
-        out.indices.insert(out.indices.end(),
-                           {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
+    // A zigzag from both ends rather than a fan: thin slices across the shape instead of long
+    // wedges from one corner, so no triangle's bounding box is much larger than the triangle
+    // (SDL's software renderer pays for the box).
+    int a = 0, b = static_cast<int>(n) - 1;
+    for (bool fromStart = true; b - a >= 2; fromStart = !fromStart) {
+        if (fromStart) {
+            out.indices.insert(out.indices.end(), {base + a, base + a + 1, base + b});
+            ++a;
+        } else {
+            out.indices.insert(out.indices.end(), {base + a, base + b - 1, base + b});
+            --b;
+        }
+    }
     if (fringePixels > 0) AddFringe(out, polygon, colors, fringePixels, true);
 }
 
@@ -350,11 +391,14 @@ void AddOutlinedPolygon(Mesh& out, std::span<const Vector2> polygon, Color fill,
     auto clean = WithoutRepeats(polygon);
     if (clean.size() < 3) return;
     if (outlineWidth >= 0.5f && outline.a > 0) {
-        auto inset = InsetConvex(clean, outlineWidth);
-        if (inset.size() == clean.size()) {
-            AddBand(out, clean, inset, outline);
+        auto ring = InsetConvex(clean, outlineWidth);
+        auto inset = InsetConvex(clean, outlineWidth + 1);
+        if (ring.size() == clean.size() && inset.size() == clean.size()) {
+            AddBand(out, clean, ring, outline);
             AddFringe(out, clean, std::vector<Color>(clean.size(), outline), 1, true);
-            AddConvexPolygon(out, inset, std::vector<Color>(inset.size(), fill), 1);
+            const std::vector<Color> fills(inset.size(), fill);
+            AddConvexPolygon(out, inset, fills, 0);
+            AddSoftEdge(out, inset, fills, &outline);
             return;
         }
     }
@@ -372,24 +416,25 @@ void BuildShapeMesh(const SpriteData& shape, const Affine2& map, Color tint, flo
     const auto outline = Map(map, local);
     const float extent = MinExtentPixels(shape, map);
 
-    float ow = shape.style.outline ? std::min(outlinePixels, extent * kMaxOutlineShare) : 0;
+    const float ow = shape.style.outline ? std::min(outlinePixels, extent * kMaxOutlineShare) : 0;
+    const Color ink = OutlineColorFor(tint);
     std::vector<Vector2> fill = outline;
+    const Color* outside = nullptr;  // what lies around the fill: the outline, or unknown
     if (ow >= 0.5f) {
-        // The fill's one-pixel fringe covers the outline's inner edge, so the fill starts half
-        // a pixel further in and the outline still shows its full width.
-        auto inset = InsetConvex(outline, ow + 0.5f);
-        if (inset.size() == outline.size()) {
-            const Color ink = OutlineColorFor(tint);
-            AddBand(out, outline, inset, ink);
+        // The outline band, then a pixel where it turns into the fill, then the fill.
+        auto ring = InsetConvex(outline, ow);
+        auto inset = InsetConvex(outline, ow + 1);
+        if (ring.size() == outline.size() && inset.size() == outline.size()) {
+            AddBand(out, outline, ring, ink);
             AddFringe(out, outline, std::vector<Color>(outline.size(), ink), 1, true);
             fill = std::move(inset);
-        } else {
-            ow = 0;
+            outside = &ink;
         }
     }
-    // The fill's fringe blends its edge into the outline, or into the background without one.
     if (!shape.style.bands || extent < kMinBandedExtent) {
-        AddConvexPolygon(out, fill, std::vector<Color>(fill.size(), tint), 1);
+        const std::vector<Color> colors(fill.size(), tint);
+        AddConvexPolygon(out, fill, colors, 0);
+        AddSoftEdge(out, fill, colors, outside);
         return;
     }
 
@@ -401,7 +446,7 @@ void BuildShapeMesh(const SpriteData& shape, const Affine2& map, Color tint, flo
     const Affine2 toLocal = map.Inverse();
     const auto fillLocal = Map(toLocal, fill);
     const BandProfile profile{bottom, top - bottom, ShadeColorFor(tint), tint};
-    AddBandedFill(out, fillLocal, profile, map, true);
+    AddBandedFill(out, fillLocal, profile, map, outside);
 
     // The highlight keeps clear of the outline by a margin that grows with the shape.
     const auto inner = InsetConvex(fill, std::max(2.0f, extent * 0.09f));
@@ -410,9 +455,17 @@ void BuildShapeMesh(const SpriteData& shape, const Affine2& map, Color tint, flo
     band = ClipConvex(band, {0, bottom + kHighlightFrom * (top - bottom)}, {0, 1});
     band = ClipConvex(band, {0, bottom + kHighlightTo * (top - bottom)}, {0, -1});
     if (band.size() < 3) return;
+    // Soft: the band's colour rises from the fill's over a few pixels at its edge.
     const auto bandPixels = Map(map, band);
-    AddConvexPolygon(out, bandPixels, std::vector<Color>(band.size(), HighlightColorFor(tint)),
-                     std::clamp(extent * 0.03f, 1.0f, 3.0f));
+    const Color light = HighlightColorFor(tint);
+    const auto core = InsetConvex(bandPixels, std::clamp(extent * 0.03f, 1.0f, 3.0f));
+    if (core.size() == bandPixels.size()) {
+        AddRamp(out, bandPixels, std::vector<Color>(bandPixels.size(), tint), core,
+                std::vector<Color>(core.size(), light));
+        AddConvexPolygon(out, core, std::vector<Color>(core.size(), light), 0);
+    } else {
+        AddConvexPolygon(out, bandPixels, std::vector<Color>(bandPixels.size(), light), 0);
+    }
 }
 
 }  // namespace crashlab

@@ -56,6 +56,25 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
     return hull.size() >= 3 ? hull : std::vector<Vector2>{};
 }
 
+// Whether the root element gives the picture a size (width and height, or a view box). SDL_image
+// leaks the parsed document of an SVG without one, so such text is refused before it gets there.
+bool DeclaresSize(std::string_view svg) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return false;
+    const size_t close = svg.find('>', open);
+    const std::string_view tag =
+        svg.substr(open, close == std::string_view::npos ? close : close - open);
+    auto has = [&](std::string_view attribute) {
+        for (size_t at = tag.find(attribute); at != std::string_view::npos;
+             at = tag.find(attribute, at + 1)) {
+            const char before = tag[at - 1];
+            if (before == ' ' || before == '\n' || before == '\t' || before == '\r') return true;
+        }
+        return false;
+    };
+    return (has("width=") && has("height=")) || has("viewBox=");
+}
+
 }  // namespace
 
 SurfacePtr RasterizeSvg(const std::string& svg, int width, int height) {
@@ -126,6 +145,10 @@ Sprite Sprite::FromPicture(Picture picture, float pixelsPerUnit, Vector2 pivot) 
 std::optional<Sprite> Sprite::FromSvg(std::string_view svg, float pixelsPerUnit,
                                       std::string* error) {
     pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    if (!DeclaresSize(svg)) {
+        Fail(error, "cannot read the SVG picture: its <svg> element gives no size");
+        return std::nullopt;
+    }
     std::string text(svg);
     // The picture's own size: rasterised once at that size, which also proves it can be drawn.
     SurfacePtr natural = RasterizeSvg(text, 0, 0);

@@ -184,6 +184,17 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
     }
 }
 
+TEST(CommandLineTest, DemoIsAHiddenDeveloperOption) {
+    auto parsed = Parse({"--headless", "--demo", "--frames", "3", "--screenshot", "demo.png"});
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->options.demo);
+    EXPECT_FALSE(Parse({})->options.demo);
+    std::string error;
+    EXPECT_FALSE(Parse({"--demo=yes"}, &error));
+    EXPECT_NE(error.find("--demo takes no value"), std::string::npos) << error;
+    EXPECT_EQ(UsageText().find("--demo"), std::string::npos) << "a developer aid, kept out of help";
+}
+
 TEST(CommandLineTest, VersionTextNamesTheBuild) {
     EXPECT_EQ(VersionText(), std::string("crashlab ") + CRASHLAB_VERSION);
 }

@@ -248,15 +248,34 @@ TEST(GameProgramTest, WithoutADisplayAWindowedRunSaysSoOnceAndGoesHeadless) {
     EXPECT_EQ(CountOf(r.err, "XDG_RUNTIME_DIR"), 0u) << "SDL probed for Wayland: " << r.err;
 }
 
-TEST(GameProgramTest, ScreenshotOfAHeadlessRunIsAFullFrameBmp) {
+TEST(GameProgramTest, ScreenshotOfAHeadlessRunIsAFullFramePng) {
     testing::ScratchDir dir;
-    const fs::path shot = dir / "shot.bmp";
+    const fs::path shot = dir / "shot.png";
     const Outcome r = RunGame({"--headless", "--frames", "2", "--data-dir", (dir / "data").string(),
                                "--screenshot", shot.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string bytes = ReadText(shot);
-    EXPECT_EQ(bytes.size(), 54u + 1280u * 720u * 3u);
-    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // The header chunk's width and height, big-endian.
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+        return v;
+    };
+    EXPECT_EQ(u32(16), 1280u);
+    EXPECT_EQ(u32(20), 720u);
+}
+
+TEST(GameProgramTest, ScreenshotIntoAMissingFolderFailsWithAMessage) {
+    testing::ScratchDir dir;
+    const fs::path shot = dir / "no" / "such" / "folder";
+    std::filesystem::create_directories(dir / "no");
+    std::ofstream(dir / "no" / "such") << "a file, not a folder";
+    const Outcome r = RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(),
+                               "--screenshot", (shot / "shot.png").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("shot.png"), std::string::npos) << r.err;
 }
 
 TEST(GameProgramTest, OpenEndedHeadlessRunEndsCleanlyOnSigintAndSigterm) {
