@@ -4,9 +4,10 @@
 // it part of its life, and are reported to the behaviours on the particle system's object that
 // implement ParticleCollisionListener (blood splats, sparks).
 //
-// The query is one function for the whole program, so the rendering layer does not depend on
-// the physics layer: the physics layer (or a test) installs it with
-// ParticleSystem::SetCollisionQuery. Without one, particles pass through everything.
+// The query is one function for the whole program: by default a ray through the physics scene
+// (Physics::Raycast, triggers ignored), from where the particle was to where it is. Tests and
+// tools may install another with ParticleSystem::SetCollisionQuery; an empty one restores the
+// default.
 #include <functional>
 #include <optional>
 

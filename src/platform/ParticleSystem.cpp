@@ -5,15 +5,28 @@
 
 #include "platform/CameraView.h"
 #include "platform/Canvas.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
 namespace crashlab {
 namespace {
 
+// The scene's colliders, through the physics layer's ray query. Triggers are not surfaces.
+std::optional<ParticleHit> PhysicsQuery(Vector3 from, Vector3 to, int layerMask) {
+    const Vector3 move = to - from;
+    const float length = move.magnitude();
+    if (length <= 0) return std::nullopt;
+    auto hit =
+        Physics::Raycast(from, move / length, length, layerMask, QueryTriggerInteraction::Ignore);
+    if (!hit || !hit->collider) return std::nullopt;
+    return ParticleHit{hit->point, hit->normal, hit->collider->gameObject()};
+}
+
 ParticleCollisionQuery& Query() {
-    static ParticleCollisionQuery query;
+    static ParticleCollisionQuery query = PhysicsQuery;
     return query;
 }
 
@@ -39,7 +52,7 @@ Vector3 DirectionAt(float degrees) {
 }  // namespace
 
 void ParticleSystem::SetCollisionQuery(ParticleCollisionQuery query) {
-    Query() = std::move(query);
+    Query() = query ? std::move(query) : PhysicsQuery;
 }
 
 const ParticleCollisionQuery& ParticleSystem::collisionQuery() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Collider.h"
 #include "platform/EngineFixture.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -297,6 +298,33 @@ TEST_F(ParticleCollisionTest, NoQueriesWithoutCollisionOrOutsideTheMask) {
     EXPECT_GT(queries, 0);
     std::vector<ParticleCollisionEvent> events;
     EXPECT_EQ(p->GetCollisionEvents(nullptr, events), 0) << "the floor's layer is masked out";
+}
+
+TEST_F(ParticleSystemTest, ByDefaultParticlesHitTheCollidersOfThePhysicsScene) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({40, 1, 4});
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform().SetPosition({0, 1, 0});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize({40, 0.5f, 4});
+    trigger->SetIsTrigger(true);
+
+    ParticleSystem* p = MakeSystem({0, 3, 0});
+    p->rateOverTime = 0;
+    p->startSpeed = 0;
+    p->gravity = {0, -20, 0};
+    p->collision = true;
+    p->lifetimeLoss = 1;
+    auto* log = p->gameObject()->AddComponent<HitLog>();
+    p->Emit(4);
+    Seconds(1);
+    ASSERT_EQ(log->hits.size(), 4u) << "triggers are no surface; the floor is";
+    for (const auto& [name, point] : log->hits) {
+        EXPECT_EQ(name, "Floor");
+        EXPECT_NEAR(point.y, 0, 1e-3f);
+    }
+    EXPECT_EQ(p->particleCount(), 0);
 }
 
 }  // namespace
