@@ -296,6 +296,37 @@ struct ContentValue<std::vector<T>> {
     }
 };
 
+// An optional value: null for none, else the value as its own type writes it.
+template <class T>
+struct ContentValue<std::optional<T>> {
+    using Item = ContentValue<T>;
+    using Parsed = std::optional<typename Item::Parsed>;
+
+    static bool Read(const ContentJson& json, Parsed& out, ContentReader& reader) {
+        out.reset();
+        if (json.is_null()) return true;
+        typename Item::Parsed value{};
+        if (!Item::Read(json, value, reader)) return false;
+        out = std::move(value);
+        return true;
+    }
+    static void Apply(const Parsed& parsed, std::optional<T>& out, const ContentBinder& binder) {
+        if (!parsed) return out.reset();
+        T value{};
+        Item::Apply(*parsed, value, binder);
+        out = std::move(value);
+    }
+    static ContentJson Write(const std::optional<T>& value, const ContentWriter& writer) {
+        return value ? Item::Write(*value, writer) : ContentJson(nullptr);
+    }
+    static void Copy(const std::optional<T>& from, std::optional<T>& to, const CloneMap& map) {
+        if (!from) return to.reset();
+        T value{};
+        Item::Copy(*from, value, map);
+        to = std::move(value);
+    }
+};
+
 // "path", {"ref": "path"} or {"ref": "path", "component": "Type"}; "" or null for none. Paths
 // start below the template's root ("." is the root itself).
 bool ReadReference(const ContentJson& json, ContentTarget& out, ContentReader& reader,
