@@ -1,5 +1,7 @@
 #include "ragdoll/RagdollComponents.h"
 
+#include "ragdoll/BloodSpatterSurface.h"
+#include "ragdoll/BloodSplat.h"
 #include "ragdoll/GameParticlesManager.h"
 
 namespace crashlab {
@@ -16,6 +18,12 @@ void RegisterRagdollComponents(ComponentRegistry& registry) {
         .Field("exploStarParticle", &GameParticlesManager::exploStarParticle)
         .Field("lightingParticle", &GameParticlesManager::lightingParticle)
         .Action("ResetParticles", &GameParticlesManager::ResetParticles);
+    registry.Register<BloodSpatterSurface>("BloodSpatterSurface")
+        .Field("spatter", &BloodSpatterSurface::spatter)
+        .Field("bloodLayer", &BloodSpatterSurface::bloodLayer)
+        .Field("spatterSpacing", &BloodSpatterSurface::spatterSpacing)
+        .Field("splatterSize", &BloodSpatterSurface::splatterSize);
+    registry.Register<BloodSplat>("BloodSplat").Field("radius", &BloodSplat::radius);
 }
 
 }  // namespace crashlab

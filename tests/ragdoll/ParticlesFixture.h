@@ -38,13 +38,13 @@ class ParticlesTest : public EngineTest {
     }
     void TearDown() override { EffectProbe::made.clear(); }
 
-    // templates/effects/<name>.json: an object named `name` with an EffectProbe and `extra`
-    // (more JSON members of the root).
-    TemplateRef Effect(const std::string& name, const std::string& extra = "") {
+    // templates/effects/<name>.json: an object named `name` with `components` (an EffectProbe
+    // unless given) and `extra` (more JSON members of the root).
+    TemplateRef Effect(const std::string& name, const std::string& extra = "",
+                       const std::string& components = R"([{"type": "EffectProbe"}])") {
         const auto file = dir.path() / "templates" / "effects" / (name + ".json");
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << R"({"name": ")" << name
-                            << R"(", "components": [{"type": "EffectProbe"}])"
+        std::ofstream(file) << R"({"name": ")" << name << R"(", "components": )" << components
                             << (extra.empty() ? "" : ", " + extra) << "}";
         return TemplateRef("effects/" + name, &library);
     }

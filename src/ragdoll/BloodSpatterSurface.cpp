@@ -1,0 +1,72 @@
+#include "ragdoll/BloodSpatterSurface.h"
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Instantiate.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+
+namespace crashlab {
+namespace {
+
+void Recolor(GameObject& splat, Color color) {
+    if (auto* renderer = splat.GetComponentInChildren<SpriteRenderer>(true))
+        renderer->color = color;
+}
+
+}  // namespace
+
+void BloodSpatterSurface::Start() {
+    _part = GetComponent<ParticleSystem>();
+    collisionEvents.clear();
+    if (!spatter.empty())
+        if (const Template* first = spatter.front().Get()) _baseSize = first->root().scale;
+}
+
+void BloodSpatterSurface::OnParticleCollision(GameObject& other, Vector3 point) {
+    if (Time::frameCount() != handledFrame_) {
+        handledFrame_ = Time::frameCount();
+        handledThisFrame_.clear();
+    }
+    for (const Ref<GameObject>& done : handledThisFrame_)
+        if (done.get() == &other) return;
+    handledThisFrame_.emplace_back(&other);
+
+    ParticleSystem* part = _part.get();
+    Vector3 p = point;
+    if (part && part->GetCollisionEvents(&other, collisionEvents) > 0)
+        p = collisionEvents.front().intersection;
+    Splat(p);
+}
+
+void BloodSpatterSurface::Splat(Vector3 p) {
+    ParticleSystem* part = _part.get();
+    const Color color = part ? part->startColor : Color::white();
+    const std::vector<Collider*> found =
+        Physics::OverlapCircle({p.x, p.y}, spatterSpacing, kMaxFound, bloodLayer);
+
+    if (found.empty()) {
+        if (spatter.empty()) return;
+        const int pick = Random::Range(0, static_cast<int>(spatter.size()));
+        const int degrees = Random::Range(1, 360);  // 1 to 359
+        GameObject* splat = Instantiate(spatter[static_cast<size_t>(pick)], p,
+                                        Quaternion::Euler(0, 0, static_cast<float>(degrees)));
+        if (!splat) return;
+        Transform& t = splat->transform();
+        t.SetLocalScale(t.localScale() * (splatterSize * Random::Range(0.8f, 1.2f)));
+        Recolor(*splat, color);
+        return;
+    }
+
+    Transform& existing = found.front()->transform();
+    if (existing.localScale().x < kMaxGrowth * _baseSize.x) {
+        existing.SetLocalScale(existing.localScale() + _baseSize * kGrowth);
+        Recolor(*existing.gameObject(), color);
+    }
+}
+
+}  // namespace crashlab

@@ -1,0 +1,14 @@
+#include "ragdoll/BloodSplat.h"
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+
+namespace crashlab {
+
+void BloodSplat::Awake() {
+    auto* circle = gameObject()->AddComponent<SphereCollider>();
+    circle->SetRadius(radius);
+    circle->SetIsTrigger(true);  // bodies pass through splats
+}
+
+}  // namespace crashlab
