@@ -102,7 +102,9 @@ TEST_F(GroundTest, DustNeedsTheTruncatedImpactToReachTheThresholdAndMoreForStayi
             ground->OnCollisionEnter(hit);
         ASSERT_EQ(particles->dust.size(), c.dust ? 1u : 0u)
             << c.other->name << " " << c.relative.magnitude() << (c.stay ? " stay" : " enter");
-        if (c.dust) EXPECT_EQ(particles->dust[0], (Vector3{3, 0, 0})) << "at the first contact";
+        if (c.dust) {
+            EXPECT_EQ(particles->dust[0], (Vector3{3, 0, 0})) << "at the first contact";
+        }
     }
 }
 
