@@ -7,8 +7,12 @@
 #include <system_error>
 
 #include "FramePacer.h"
+#include "GameComponents.h"
+#include "platform/AudioDevice.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/PngCodec.h"
 #include "platform/Random.h"
@@ -80,6 +84,20 @@ int RunGame(const GameOptions& options) {
 
     RenderSystem renderer(engine);
     renderer.AttachWindow(*window);
+    // Headless runs are silent; a window plays through the speakers, or silently when there are
+    // none (the device says so once).
+    AudioDevice audio(engine,
+                      {.output = window->headless() ? AudioOutput::Silent : AudioOutput::Speakers});
+    RegisterGameComponents();
+    if (options.input) {
+        std::string error;
+        auto script = InputScript::Load(*options.input, &error);
+        if (!script) {
+            Log::Error("cannot play the input script: " + error);
+            return kExitFailure;
+        }
+        Input::PlayScript(std::move(*script));
+    }
 
     // Seeded once the engine is up, so nothing done while starting moves the sequence on.
     if (options.seed) Random::InitState(*options.seed);
@@ -88,6 +106,7 @@ int RunGame(const GameOptions& options) {
     FramePacer pacer(kFramesPerSecond);
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents(engine)) break;
+        audio.SetPaused(window->minimised());
         if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
         window->BeginFrame();
         engine.Tick();

@@ -16,7 +16,8 @@ enum class OptionId {
     Frames,
     Seed,
     Screenshot,
-    Demo
+    Demo,
+    Input
 };
 
 struct OptionSpec {
@@ -36,6 +37,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Seed, "--seed", "", true},
     {OptionId::Screenshot, "--screenshot", "", true},
     {OptionId::Demo, "--demo", "", false},
+    {OptionId::Input, "--input", "", true},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -82,13 +84,15 @@ bool Apply(const OptionSpec& spec, std::string_view value, ParsedCommandLine& ou
             return true;
         case OptionId::DataDir:
         case OptionId::ContentDir:
-        case OptionId::Screenshot: {
+        case OptionId::Screenshot:
+        case OptionId::Input: {
             if (value.empty())
                 return Fail(error, std::string(spec.name) + " needs a path, not an empty value");
             std::filesystem::path path{std::string(value)};
             if (spec.id == OptionId::DataDir) o.dataDir = path;
             if (spec.id == OptionId::ContentDir) o.contentDir = path;
             if (spec.id == OptionId::Screenshot) o.screenshot = path;
+            if (spec.id == OptionId::Input) o.input = path;
             return true;
         }
         case OptionId::Frames: {
@@ -173,6 +177,8 @@ std::string UsageText() {
            "      --frames N         run N frames, then exit; with --headless every frame is\n"
            "                         exactly 1/60 s of game time and runs as fast as possible\n"
            "      --seed N           seed the game's random numbers (0 to 4294967295)\n"
+           "      --input FILE       play the keys and pointer moves of an input script\n"
+           "                         (JSON; see docs/input.md)\n"
            "\n"
            "Values may also be written as --option=VALUE.\n"
            "Exit status: 0 on success, 1 on a runtime failure, 2 on a command line mistake.\n";

@@ -21,8 +21,9 @@ struct GameOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     bool headless = false;
-    std::optional<std::uint64_t> frames;  // run this many frames, then exit
-    std::optional<std::uint32_t> seed;    // for the game's random numbers
+    std::optional<std::uint64_t> frames;         // run this many frames, then exit
+    std::optional<std::uint32_t> seed;           // for the game's random numbers
+    std::optional<std::filesystem::path> input;  // an input script to play (JSON)
     // Developer aids, left out of the usage text. The last frame of a --frames run as PNG: the
     // main camera and the interface, rendered off-screen.
     std::optional<std::filesystem::path> screenshot;

@@ -89,6 +89,11 @@ class InputSystem final : public EngineSystem {
                 return MouseButton(e, false);
             case InputEventType::MouseMove:
                 return MoveMouse(e.position, e.fromTouch);
+            case InputEventType::Text:
+                if (textFrame_ != Now()) text_.clear();
+                textFrame_ = Now();
+                text_ += e.text;
+                return;
             case InputEventType::MouseWheel:
                 if (wheelFrame_ != Now()) wheel_ = {};
                 wheelFrame_ = Now();
@@ -124,6 +129,7 @@ class InputSystem final : public EngineSystem {
     bool AnyDown() const { return anyDownFrame_ == Now(); }
     Vector2 mousePosition() const { return mousePosition_; }
     Vector2 wheel() const { return wheelFrame_ == Now() ? wheel_ : Vector2{}; }
+    std::string text() const { return textFrame_ == Now() ? text_ : std::string(); }
 
     std::vector<Touch> Touches() const {
         const uint64_t now = Now();
@@ -264,6 +270,8 @@ class InputSystem final : public EngineSystem {
     Vector2 mousePosition_{};
     Vector2 wheel_{};
     uint64_t wheelFrame_ = kNever;
+    std::string text_;
+    uint64_t textFrame_ = kNever;
     std::vector<TouchRecord> touches_;
     Vector2 pressPoint_{};
     bool emulateTouches_ = true;
@@ -340,6 +348,11 @@ Vector2 Input::mousePosition() {
 Vector2 Input::mouseScrollDelta() {
     const InputSystem* s = State();
     return s ? s->wheel() : Vector2{};
+}
+
+std::string Input::inputString() {
+    const InputSystem* s = State();
+    return s ? s->text() : std::string();
 }
 
 std::vector<Touch> Input::touches() {

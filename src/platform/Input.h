@@ -39,6 +39,7 @@ enum class InputEventType {
     FingerDown,
     FingerUp,
     FingerMove,
+    Text,  // characters typed (UTF-8), after the keyboard layout and input method
 };
 
 struct InputEvent {
@@ -50,21 +51,52 @@ struct InputEvent {
     int64_t finger = 0;      // the device's finger id
     bool repeat = false;     // key auto-repeat: neither a new press nor a release
     bool fromTouch = false;  // a mouse event SDL made up from a touch
+    std::string text;        // Text events: the UTF-8 characters typed
 
-    static InputEvent KeyDown(KeyCode k) { return {InputEventType::KeyDown, k}; }
-    static InputEvent KeyUp(KeyCode k) { return {InputEventType::KeyUp, k}; }
-    static InputEvent MouseDown(int b, Vector2 p) { return {InputEventType::MouseDown, {}, b, p}; }
-    static InputEvent MouseUp(int b, Vector2 p) { return {InputEventType::MouseUp, {}, b, p}; }
-    static InputEvent MouseMove(Vector2 p) { return {InputEventType::MouseMove, {}, 0, p}; }
-    static InputEvent Wheel(Vector2 w) { return {InputEventType::MouseWheel, {}, 0, {}, w}; }
+    static InputEvent KeyDown(KeyCode k) { return Of(InputEventType::KeyDown).WithKey(k); }
+    static InputEvent KeyUp(KeyCode k) { return Of(InputEventType::KeyUp).WithKey(k); }
+    static InputEvent MouseDown(int b, Vector2 p) { return Of(InputEventType::MouseDown).At(p, b); }
+    static InputEvent MouseUp(int b, Vector2 p) { return Of(InputEventType::MouseUp).At(p, b); }
+    static InputEvent MouseMove(Vector2 p) { return Of(InputEventType::MouseMove).At(p); }
+    static InputEvent Wheel(Vector2 w) {
+        InputEvent e = Of(InputEventType::MouseWheel);
+        e.wheel = w;
+        return e;
+    }
     static InputEvent FingerDown(int64_t f, Vector2 p) {
-        return {InputEventType::FingerDown, {}, 0, p, {}, f};
+        return Of(InputEventType::FingerDown).Finger(f, p);
     }
     static InputEvent FingerUp(int64_t f, Vector2 p) {
-        return {InputEventType::FingerUp, {}, 0, p, {}, f};
+        return Of(InputEventType::FingerUp).Finger(f, p);
     }
     static InputEvent FingerMove(int64_t f, Vector2 p) {
-        return {InputEventType::FingerMove, {}, 0, p, {}, f};
+        return Of(InputEventType::FingerMove).Finger(f, p);
+    }
+    static InputEvent Text(std::string utf8) {
+        InputEvent e = Of(InputEventType::Text);
+        e.text = std::move(utf8);
+        return e;
+    }
+
+  private:
+    static InputEvent Of(InputEventType t) {
+        InputEvent e;
+        e.type = t;
+        return e;
+    }
+    InputEvent WithKey(KeyCode k) && {
+        key = k;
+        return std::move(*this);
+    }
+    InputEvent At(Vector2 p, int b = 0) && {
+        position = p;
+        button = b;
+        return std::move(*this);
+    }
+    InputEvent Finger(int64_t f, Vector2 p) && {
+        finger = f;
+        position = p;
+        return std::move(*this);
     }
 };
 
@@ -92,6 +124,8 @@ class Input {
     static Vector2 mousePosition();
     static Vector2 mousePositionYUp() { return ToYUp(mousePosition()); }
     static Vector2 mouseScrollDelta();  // wheel steps during this frame
+    // The characters typed during this frame, UTF-8 (empty when none).
+    static std::string inputString();
 
     // Touches of this frame, in the order they began. GetTouch out of range gives fingerId -1.
     static int touchCount();

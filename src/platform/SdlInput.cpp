@@ -85,6 +85,9 @@ bool FeedSdlEvent(const SDL_Event& event) {
             Input::Feed(e);
             return true;
         }
+        case SDL_TEXTINPUT:
+            Input::Feed(InputEvent::Text(event.text.text));
+            return true;
         case SDL_MOUSEWHEEL: {
             Vector2 steps{event.wheel.preciseX, event.wheel.preciseY};
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;

@@ -380,6 +380,7 @@ void UIRoot::FeedFromInput() {
     Vector2 wheel = Input::mouseScrollDelta();
     if ((wheel.x != 0 || wheel.y != 0) && !coveredAbove) Scroll(pointer, wheel);
     if (focus_) {
+        if (std::string typed = Input::inputString(); !typed.empty()) InjectText(typed);
         if (Input::GetKeyDown(KeyCode::Backspace)) InjectKey(UIKey::Backspace);
         if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter))
             InjectKey(UIKey::Enter);

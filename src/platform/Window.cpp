@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace crashlab {
@@ -30,6 +31,23 @@ void AskForVideoDriver(bool headless) {
 
 SDL_Color ToSdl(Rgba c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+void ScalePointer(SDL_Event& event, float scale) {
+    auto scaled = [scale](Sint32 v) { return static_cast<Sint32>(static_cast<float>(v) * scale); };
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            event.motion.x = scaled(event.motion.x);
+            event.motion.y = scaled(event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.button.x = scaled(event.button.x);
+            event.button.y = scaled(event.button.y);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -99,9 +117,8 @@ bool Window::CreateRenderer(std::string* error) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         vsync_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    // Letterboxes a window of another shape and scales for the pixel density.
-    if (SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight) != 0)
-        return Fail(error, std::string("cannot set the drawing size: ") + SDL_GetError());
+    // No logical size: cameras and the interface scale themselves to the real drawable, so a
+    // 16:10 or 21:9 window gets a wider view instead of black bars, sharp at any pixel density.
     return true;
 }
 
@@ -115,8 +132,20 @@ Window::~Window() {
 }
 
 bool Window::PumpEvents(Engine& engine) {
+    // Input and the interface work in drawable pixels; SDL reports the pointer in window points,
+    // which differ on high-density screens.
+    float pointScale = 1;
+    if (window_ && renderer_) {
+        int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+        SDL_GetWindowSize(window_, &pointsW, &pointsH);
+        SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+        if (pointsW > 0 && pixelsW > 0) pointScale = static_cast<float>(pixelsW) / pointsW;
+        if (pixelsW > 0 && pixelsH > 0) Input::SetScreenSize(pixelsW, pixelsH);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (pointScale != 1) ScalePointer(event, pointScale);
+        FeedSdlEvent(event);
         if (event.type == SDL_QUIT) {
             quit_ = true;
             continue;
@@ -153,14 +182,16 @@ bool Window::PumpEvents(Engine& engine) {
 
 void Window::BeginFrame() {
     if (!renderer_) return;
-    // Clears the letterbox bars too: they lie outside the logical area the backdrop covers.
+    // Cleared first so no pixel of the last frame survives a change of window size.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     DrawBackdrop();
 }
 
 void Window::DrawBackdrop() {
-    const float w = kLogicalWidth, h = kLogicalHeight;
+    int outW = kLogicalWidth, outH = kLogicalHeight;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     const SDL_Color top = ToSdl(kSkyTop), bottom = ToSdl(kSkyBottom);
     const SDL_Vertex corners[4] = {
         {{0, 0}, top, {0, 0}},

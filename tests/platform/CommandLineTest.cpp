@@ -171,8 +171,9 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
     // "--option" in the text's note on the '=' form is not an option.
     listed.erase("--option");
 
-    const std::set<std::string> expected = {
-        "--help", "--version", "--data-dir", "--content-dir", "--headless", "--frames", "--seed"};
+    const std::set<std::string> expected = {"--help",        "--version",  "--data-dir",
+                                            "--content-dir", "--headless", "--frames",
+                                            "--seed",        "--input"};
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(usage.find("--screenshot"), std::string::npos) << "a developer aid, kept out of help";
 
@@ -182,6 +183,16 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
         const bool known = Parse({name}, &error) || Parse({name, "1"}, &error);
         EXPECT_TRUE(known) << name << ": " << error;
     }
+}
+
+TEST(CommandLineTest, InputTakesTheScriptPath) {
+    auto parsed = Parse({"--headless", "--input", "run/keys.json"});
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->options.input, std::filesystem::path("run/keys.json"));
+    std::string error;
+    EXPECT_FALSE(Parse({"--input"}, &error));
+    EXPECT_NE(error.find("--input needs a value"), std::string::npos) << error;
+    EXPECT_FALSE(Parse({"--input="}, &error));
 }
 
 TEST(CommandLineTest, DemoIsAHiddenDeveloperOption) {

@@ -91,5 +91,22 @@ TEST_F(UIRootInput, EditingKeysReachTheFocusedField) {
     EXPECT_FALSE(input->isFocused());
 }
 
+TEST_F(UIRootInput, TypedTextReachesOnlyAFocusedFieldInTheFrameItWasTyped) {
+    auto* field = AddAt("Field", {0, 200}, {300, 64});
+    auto* input = field->gameObject()->AddComponent<UIInput>();
+    input->label = Add<UILabel>("Text", field);
+    Input::Feed(InputEvent::Text("lost"));  // nothing has focus yet
+    Frame();
+    input->Focus();
+    Input::Feed(InputEvent::Text("Đ"));
+    Input::Feed(InputEvent::Text("ua 1"));
+    EXPECT_EQ(Input::inputString(), "Đua 1") << "one frame's typing, in order";
+    Frame();
+    EXPECT_EQ(input->value(), "Đua 1");
+    Frame();
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_EQ(input->value(), "Đua 1") << "typing is read once";
+}
+
 }  // namespace
 }  // namespace crashlab::testing
