@@ -97,6 +97,66 @@ class MemberField final : public ComponentField {
     T C::*member_;
 };
 
+// A setting of component class C reached through an accessor pair, for components whose setters
+// must run (to tell a simulation about the change) instead of a member being written. `check`,
+// when given, refuses a value read from content: it returns null for a good value, else what was
+// expected ("an axis 0, 1 or 2"), reported with the field's path.
+template <class C, class T>
+class PropertyField final : public ComponentField {
+  public:
+    using Value = ContentValue<T>;
+    using Getter = std::function<T(const C&)>;
+    using Setter = std::function<void(C&, T)>;
+    using Check = std::function<const char*(const T&)>;
+    PropertyField(std::string name, Getter get, Setter set, Check check)
+        : ComponentField(std::move(name)),
+          get_(std::move(get)),
+          set_(std::make_shared<const Setter>(std::move(set))),
+          check_(std::move(check)) {}
+
+    std::shared_ptr<const FieldValue> Read(const ContentJson& json,
+                                           ContentReader& reader) const override {
+        auto value = std::make_shared<Stored>(set_);
+        if (!Value::Read(json, value->parsed, reader)) return nullptr;
+        if (check_) {
+            // Checked on the applied form, which for plain values is the value itself.
+            T probe{};
+            Value::Apply(value->parsed, probe, NoBinder());
+            if (const char* expected = check_(probe)) {
+                reader.Expected(expected, json);
+                return nullptr;
+            }
+        }
+        return value;
+    }
+    ContentJson Write(const Component& source, const ContentWriter& writer) const override {
+        return Value::Write(get_(static_cast<const C&>(source)), writer);
+    }
+    void Copy(const Component& from, Component& to, const CloneMap& map) const override {
+        T value{};
+        Value::Copy(get_(static_cast<const C&>(from)), value, map);
+        (*set_)(static_cast<C&>(to), std::move(value));
+    }
+
+  private:
+    struct NoBinder final : ContentBinder {
+        Object* Resolve(const ContentTarget&) const override { return nullptr; }
+    };
+    struct Stored final : FieldValue {
+        explicit Stored(std::shared_ptr<const Setter> s) : set(std::move(s)) {}
+        void Apply(Component& target, const ContentBinder& binder) const override {
+            T value{};
+            Value::Apply(parsed, value, binder);
+            (*set)(static_cast<C&>(target), std::move(value));
+        }
+        std::shared_ptr<const Setter> set;
+        typename Value::Parsed parsed{};
+    };
+    Getter get_;
+    std::shared_ptr<const Setter> set_;  // shared with every value read from content
+    Check check_;
+};
+
 // A parameterless operation of a component type that content calls by name (ActionList.h).
 class ComponentAction {
   public:
@@ -172,6 +232,20 @@ class ComponentTypeBuilder {
         (!std::is_function_v<T>)ComponentTypeBuilder& Field(std::string name, T C::*member) {
         type_->AddField(
             std::make_unique<MemberField<X, T>>(std::move(name), static_cast<T X::*>(member)));
+        return *this;
+    }
+
+    // A setting read and written through a getter and a setter (member functions of X or a base
+    // class, or callables taking an X). T defaults to what the getter returns. Prefer Field; use
+    // this when the setter must run, or when the setting is not a member at all.
+    template <class T = void, class Get, class Set,
+              class V = std::conditional_t<
+                  std::is_void_v<T>, std::remove_cvref_t<std::invoke_result_t<Get, const X&>>, T>>
+    requires std::is_invocable_v<Set, X&, V> ComponentTypeBuilder& Property(
+        std::string name, Get get, Set set, typename PropertyField<X, V>::Check check = nullptr) {
+        type_->AddField(std::make_unique<PropertyField<X, V>>(
+            std::move(name), [get](const X& c) -> V { return std::invoke(get, c); },
+            [set](X& c, V value) { std::invoke(set, c, std::move(value)); }, std::move(check)));
         return *this;
     }
 

@@ -48,6 +48,10 @@ void Rigidbody::ResetCenterOfMass() {
     world_->MarkDirty();
 }
 
+bool Rigidbody::centerOfMassIsSet() const {
+    return state_ && state_->comExplicit;
+}
+
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (!state_) return transform().position();
     world_->Refresh();

@@ -26,6 +26,8 @@ class Rigidbody final : public Component {
     Vector3 centerOfMass() const;
     void SetCenterOfMass(Vector3 local);
     void ResetCenterOfMass();
+    // True between SetCenterOfMass and ResetCenterOfMass (content writes the centre only then).
+    bool centerOfMassIsSet() const;
     Vector3 worldCenterOfMass() const;
 
     // A kinematic body is moved by its Transform or MovePosition/MoveRotation, pushes dynamic
