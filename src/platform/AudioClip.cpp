@@ -1,5 +1,7 @@
 #include "platform/AudioClip.h"
 
+#include <type_traits>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,34 +47,37 @@ bool AudioClip::CheckLayout(const std::string& name, int channels, int frequency
     return true;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int frequency,
-                                                      std::vector<float> samples,
-                                                      std::string* error) {
+// One clip of either sample format: the layout check and bookkeeping are the same for both.
+template <class Sample>
+std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, int channels, int frequency,
+                                                 std::vector<Sample> samples, std::string* error) {
     if (!CheckLayout(name, channels, frequency, samples.size(), error)) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->channels_ = channels;
     clip->frequency_ = frequency;
     clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
-    clip->format_ = Format::Float32;
-    clip->float_ = std::move(samples);
+    if constexpr (std::is_same_v<Sample, float>) {
+        clip->format_ = Format::Float32;
+        clip->float_ = std::move(samples);
+    } else {
+        clip->format_ = Format::Int16;
+        clip->int16_ = std::move(samples);
+    }
     clip->id_ = nextClipId++;
     return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int frequency,
+                                                      std::vector<float> samples,
+                                                      std::string* error) {
+    return Make(std::move(name), channels, frequency, std::move(samples), error);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int channels, int frequency,
                                                       std::vector<int16_t> samples,
                                                       std::string* error) {
-    if (!CheckLayout(name, channels, frequency, samples.size(), error)) return nullptr;
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name_ = std::move(name);
-    clip->channels_ = channels;
-    clip->frequency_ = frequency;
-    clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
-    clip->format_ = Format::Int16;
-    clip->int16_ = std::move(samples);
-    clip->id_ = nextClipId++;
-    return clip;
+    return Make(std::move(name), channels, frequency, std::move(samples), error);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,

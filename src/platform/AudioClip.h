@@ -53,6 +53,9 @@ class AudioClip {
     AudioClip() = default;
     static bool CheckLayout(const std::string& name, int channels, int frequency, size_t count,
                             std::string* error);
+    template <class Sample>
+    static std::shared_ptr<const AudioClip> Make(std::string name, int channels, int frequency,
+                                                 std::vector<Sample> samples, std::string* error);
 
     std::string name_;
     int channels_ = 1;
