@@ -4,6 +4,7 @@
 #include "levels/LevelsComponents.h"
 #include "platform/AudioContent.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/PhysicsContent.h"
 #include "platform/RenderContent.h"
 #include "platform/UIComponents.h"
 #include "progression/ProgressionComponents.h"
@@ -13,6 +14,7 @@ namespace crashlab {
 
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Global();
+    RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);
     RegisterUIComponents(registry);
