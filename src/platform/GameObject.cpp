@@ -14,7 +14,11 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Last added first, the Transform last: a component may still read its object's pose (or
+    // that of components added before it) while it is released.
+    while (!components_.empty()) components_.pop_back();
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Engine* e = Engine::Current();

@@ -168,6 +168,26 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(go->components().size(), 1u);  // the transform stays
 }
 
+// Reads its object's pose while it is released, as physics components do.
+struct PoseReader : Component {
+    std::vector<std::string>* released = nullptr;
+    ~PoseReader() override {
+        released->push_back(name() + "@" +
+                            std::to_string(static_cast<int>(transform().position().x)));
+    }
+};
+
+TEST_F(LifecycleTest, ComponentsAreReleasedLastAddedFirstWithTheTransformLast) {
+    std::vector<std::string> released;
+    GameObject* go = GameObject::Create("Body");
+    go->transform().SetPosition({7, 0, 0});
+    go->AddComponent<PoseReader>()->released = &released;
+    go->AddComponent<PoseReader>()->released = &released;
+    Destroy(go);
+    Frame();
+    EXPECT_EQ(released, (std::vector<std::string>{"Body@7", "Body@7"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
     GameObject* coin = GameObject::Create("Coin");
     Ref<GameObject> ref = coin;

@@ -400,5 +400,18 @@ TEST(PhysicsDeterminism, SameSceneTwiceGivesBitIdenticalPoses) {
     EXPECT_NE(a[1], 1.0f);
 }
 
+// A collider listed before its body, with the body's centre of mass set by hand: releasing the
+// object must not read the object's pose after it is gone.
+TEST_F(PhysicsBodies, ABodyWithItsColliderFirstAndAnExplicitCentreIsReleasedCleanly) {
+    GameObject* go = GameObject::Create("Crate");
+    go->AddComponent<BoxCollider>();
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetCenterOfMass({0.25f, 0, 0});
+    Frames(3);
+    Destroy(go);
+    Frames(2);
+    EXPECT_EQ(FindGameObject("Crate"), nullptr);
+}
+
 }  // namespace
 }  // namespace crashlab::testing
