@@ -33,8 +33,8 @@ void Collect(const AnimationClip& clip, WrapMode mode, double from, double to, b
         lastPass = static_cast<long long>(std::floor(std::max(from, to) / len));
         if (lastPass - firstPass > AnimationPlayhead::kMaxPassesPerStep) return;
         // The pass playback starts in: on a boundary, the one it moves into.
-        startPass = static_cast<long long>(forward ? std::floor(from / len)
-                                                   : std::ceil(from / len) - 1);
+        startPass =
+            static_cast<long long>(forward ? std::floor(from / len) : std::ceil(from / len) - 1);
     }
     auto inside = [&](double at, long long pass) {
         // At the starting point only the starting pass counts: the end of the pass before

@@ -82,20 +82,20 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int chan
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
                                                     std::string name, std::string* error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &data, &length)) {
         SetError(error, file.string() + ": cannot read WAV: " + SDL_GetError());
         return nullptr;
     }
-    const bool isFloat = SDL_AUDIO_ISFLOAT(spec.format);
+    const bool isFloat = SDL_AUDIO_ISFLOAT(wav.format);
     const SDL_AudioFormat target = isFloat ? AUDIO_F32SYS : AUDIO_S16SYS;
-    const Uint8 channels = std::min<Uint8>(spec.channels, 2);
+    const Uint8 channels = std::min<Uint8>(wav.channels, 2);
 
     SDL_AudioCVT cvt;
     const int build =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, target, channels, spec.freq);
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, target, channels, wav.freq);
     if (build < 0) {
         SetError(error, file.string() + ": cannot convert WAV: " + SDL_GetError());
         SDL_FreeWAV(data);
@@ -120,11 +120,11 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     if (isFloat) {
         std::vector<float> samples(converted / sizeof(float));
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-        clip = FromFloat(std::move(name), channels, spec.freq, std::move(samples), &layoutError);
+        clip = FromFloat(std::move(name), channels, wav.freq, std::move(samples), &layoutError);
     } else {
         std::vector<int16_t> samples(converted / sizeof(int16_t));
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-        clip = FromInt16(std::move(name), channels, spec.freq, std::move(samples), &layoutError);
+        clip = FromInt16(std::move(name), channels, wav.freq, std::move(samples), &layoutError);
     }
     if (!clip) SetError(error, file.string() + ": " + layoutError);
     return clip;

@@ -99,9 +99,9 @@ struct AudioDevice::Impl {
             device = nullptr;
             return false;
         }
-        const ALCchar* spec = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-        if (!spec) spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-        outputName = spec ? spec : "";
+        const ALCchar* deviceNames = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+        if (!deviceNames) deviceNames = alcGetString(device, ALC_DEVICE_SPECIFIER);
+        outputName = deviceNames ? deviceNames : "";
         return true;
     }
 

@@ -41,8 +41,9 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name || (!spec.shortName.empty() && name == spec.shortName)) return &spec;
+    for (const OptionSpec& option : kOptions)
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName))
+            return &option;
     return nullptr;
 }
 
@@ -65,10 +66,10 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-bool Apply(const OptionSpec& spec, std::string_view value, ParsedCommandLine& out,
+bool Apply(const OptionSpec& option, std::string_view value, ParsedCommandLine& out,
            std::string* error) {
     GameOptions& o = out.options;
-    switch (spec.id) {
+    switch (option.id) {
         case OptionId::Help:
             out.action = CommandLineAction::ShowHelp;
             return true;
@@ -87,12 +88,12 @@ bool Apply(const OptionSpec& spec, std::string_view value, ParsedCommandLine& ou
         case OptionId::Screenshot:
         case OptionId::Input: {
             if (value.empty())
-                return Fail(error, std::string(spec.name) + " needs a path, not an empty value");
+                return Fail(error, std::string(option.name) + " needs a path, not an empty value");
             std::filesystem::path path{std::string(value)};
-            if (spec.id == OptionId::DataDir) o.dataDir = path;
-            if (spec.id == OptionId::ContentDir) o.contentDir = path;
-            if (spec.id == OptionId::Screenshot) o.screenshot = path;
-            if (spec.id == OptionId::Input) o.input = path;
+            if (option.id == OptionId::DataDir) o.dataDir = path;
+            if (option.id == OptionId::ContentDir) o.contentDir = path;
+            if (option.id == OptionId::Screenshot) o.screenshot = path;
+            if (option.id == OptionId::Input) o.input = path;
             return true;
         }
         case OptionId::Frames: {
@@ -113,7 +114,7 @@ bool Apply(const OptionSpec& spec, std::string_view value, ParsedCommandLine& ou
             return true;
         }
     }
-    return Fail(error, "unhandled option " + Quoted(spec.name));
+    return Fail(error, "unhandled option " + Quoted(option.name));
 }
 
 }  // namespace
@@ -131,18 +132,18 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::span<const std::string_vi
         const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
 
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionSpec* option = FindOption(name);
+        if (!option) {
             if (!arg.starts_with("-") || arg == "-")
                 return reject("unexpected argument " + Quoted(arg));
             return reject("unknown option " + Quoted(name));
         }
-        const size_t index = static_cast<size_t>(spec - kOptions);
-        if (seen[index]) return reject(std::string(spec->name) + " given more than once");
+        const size_t index = static_cast<size_t>(option - kOptions);
+        if (seen[index]) return reject(std::string(option->name) + " given more than once");
         seen[index] = true;
 
         std::string_view value;
-        if (spec->takesValue) {
+        if (option->takesValue) {
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -150,12 +151,12 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::span<const std::string_vi
                 // starts with "--"; such a path can still be given as --option=--path.
                 value = args[++i];
             } else {
-                return reject(std::string(spec->name) + " needs a value");
+                return reject(std::string(option->name) + " needs a value");
             }
         } else if (equals != std::string_view::npos) {
-            return reject(std::string(spec->name) + " takes no value");
+            return reject(std::string(option->name) + " takes no value");
         }
-        if (!Apply(*spec, value, out, error)) return std::nullopt;
+        if (!Apply(*option, value, out, error)) return std::nullopt;
     }
     if (out.options.screenshot && !out.options.frames)
         return reject("--screenshot needs --frames, to know which frame to save");
