@@ -2,6 +2,7 @@
 
 #include "gameplay/EjectOnHit.h"
 #include "gameplay/GameTimeManager.h"
+#include "gameplay/ReplaysData.h"
 #include "gameplay/SlowTimeOnHit.h"
 
 namespace crashlab {
@@ -19,6 +20,7 @@ void RegisterGameplayComponents(ComponentRegistry& registry) {
     registry.Register<EjectOnHit>("EjectOnHit")
         .Field("slowing", &EjectOnHit::slowing)
         .Field("onEject", &EjectOnHit::onEject);
+    registry.Register<ReplaysData>("ReplaysData");
 }
 
 }  // namespace crashlab
