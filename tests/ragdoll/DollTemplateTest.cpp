@@ -111,7 +111,7 @@ class DollTemplateTest : public RenderTest {
     static void MakeGround() {
         GameObject* ground = GameObject::Create("Ground");
         auto* chain = ground->AddComponent<ChainCollider>();
-        chain->SetPoints({{-60, 0}, {60, 0}});
+        chain->SetPoints({{-400, 0}, {400, 0}});
     }
 };
 
@@ -181,18 +181,29 @@ TEST_F(DollTemplateTest, FarLimbsDrawBehindTheBodyAndNearLimbsInFront) {
     }
 }
 
-// Dropped from ten units, a doll comes to rest on the ground in one piece, in the picture plane.
+// Dropped from ten units, upright, head first or on its back, a doll comes to rest on the ground
+// in one piece, in the picture plane, and then lies still (no jitter) for a whole second. A doll
+// that lands on its head balances there a moment before it topples, so the run is 8 s long.
 TEST_F(DollTemplateTest, EachDollDroppedOntoTheGroundSettlesInOnePiece) {
     MakeGround();
-    for (int i = 0; i < static_cast<int>(std::size(kDolls)); ++i) {
-        SCOPED_TRACE(kDolls[i]);
-        // Far apart so that the dolls do not land on each other.
-        GameObject* doll = Make(kDolls[i], {30.0f * i - 45, 10, 0});
-        ASSERT_TRUE(doll);
-        // Tip it a little so that it falls over rather than balancing on its feet.
-        doll->transform().Find("Head")->gameObject()->GetComponent<Rigidbody>()->AddForce(
-            {40, 0, 0}, ForceMode::Impulse);
-    }
+    struct Start {
+        float turn;  // degrees about z
+        float push;  // sideways impulse at the head
+    };
+    const Start starts[] = {{0, 40}, {180, 0}, {90, -20}};
+    float x = -200;
+    for (const Start& start : starts)
+        for (const char* name : kDolls) {
+            // Far apart so that the dolls do not land on each other.
+            x += 30;
+            GameObject* doll = Make(name, {x, 10, 0});
+            ASSERT_TRUE(doll) << name;
+            doll->transform().SetRotation(Quaternion::Euler(0, 0, start.turn));
+            doll->transform().SetPosition({x, start.turn == 0 ? 10.0f : 18.0f, 0});
+            // Tip it so that it falls over rather than balancing on its feet.
+            doll->transform().Find("Head")->gameObject()->GetComponent<Rigidbody>()->AddForce(
+                {start.push, 0, 0}, ForceMode::Impulse);
+        }
     Frame();
     struct Anchor {
         GameObject* part;
@@ -207,13 +218,19 @@ TEST_F(DollTemplateTest, EachDollDroppedOntoTheGroundSettlesInOnePiece) {
             {hinge->gameObject(), partner,
              partner->transform().InverseTransformPoint(hinge->transform().position())});
     }
-    ASSERT_EQ(anchors.size(), 13 * std::size(kDolls));
+    ASSERT_EQ(anchors.size(), 13 * std::size(kDolls) * std::size(starts));
 
-    Frames(5 * 60);
+    Frames(7 * 60);
+    std::map<Rigidbody*, float> fastest;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+        for (Rigidbody* body : FindObjectsOfType<Rigidbody>())
+            fastest[body] = std::max(fastest[body], body->velocity().magnitude());
+    }
     for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
         SCOPED_TRACE(body->gameObject()->name);
         const Vector3 p = body->transform().position();
-        EXPECT_LT(body->velocity().magnitude(), 0.5f);
+        EXPECT_LT(fastest[body], 0.5f);
         EXPECT_GT(p.y, 0.0f);
         EXPECT_LT(p.y, 4.0f);
         EXPECT_EQ(p.z, 0.0f);
