@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "EngineFixture.h"
+#include "RenderFixture.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Picture.h"
@@ -43,21 +43,16 @@ Rgba Byte(Color c) {
 constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
 // The UI drawn over a black world into an off-screen canvas.
-class UIRender : public EngineTest {
+class UIRender : public RenderTest {
   protected:
-    RenderSystem render{engine};
     UIRoot* root = nullptr;
 
     void Use(int width, int height) {
-        std::string error;
-        ASSERT_TRUE(render.UseHeadlessCanvas(width, height, &error)) << error;
+        UseCanvas(width, height);
         Input::SetScreenSize(width, height);
     }
     void SetUp() override {
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>()->backgroundColor = Color::black();
+        MakeCamera();
         root = GameObject::Create("UI")->AddComponent<UIRoot>();
     }
     UISprite* Box(const char* name, Vector2 at, Vector2 size, Color color,
@@ -68,13 +63,6 @@ class UIRender : public EngineTest {
         s->transform().SetLocalPosition(at);
         s->color = color;
         return s;
-    }
-    Picture Draw() {
-        Frame();
-        std::string error;
-        auto picture = render.ReadFrame(&error);
-        EXPECT_TRUE(picture) << error;
-        return picture ? *picture : Picture{};
     }
     // A pixel at a UI point.
     Rgba At(const Picture& p, Vector2 ui) {
