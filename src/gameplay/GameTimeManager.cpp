@@ -1,6 +1,6 @@
 #include "gameplay/GameTimeManager.h"
 
-#include "gameplay/GameState.h"
+#include "gameplay/GameController.h"
 #include "platform/Input.h"
 #include "platform/RenderSystem.h"
 #include "platform/Time.h"

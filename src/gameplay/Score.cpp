@@ -1,6 +1,6 @@
 #include "gameplay/Score.h"
 
-#include "gameplay/GameState.h"
+#include "gameplay/GameController.h"
 
 namespace crashlab {
 namespace {

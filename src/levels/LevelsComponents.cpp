@@ -2,6 +2,7 @@
 
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
+#include "levels/Level.h"
 
 namespace crashlab {
 
@@ -11,6 +12,12 @@ void RegisterLevelsComponents(ComponentRegistry& registry) {
         .Field("minForceToParticle", &Ground::minForceToParticle)
         .Action("UpdateColorGround", &Ground::UpdateColorGround);
     registry.Register<GroundDetector>("GroundDetector");
+    AddCatalogueLevelFields(registry.Register<Level>("Level"))
+        .Field("vehicleSpawn", &Level::vehicleSpawn)
+        .Field("noVehicleSpawn", &Level::noVehicleSpawn)
+        .Field("xBound", &Level::xBound)
+        .Field("yBound", &Level::yBound);
+    registry.Register<PropPlacer>("PropPlacer");
 }
 
 }  // namespace crashlab

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "gameplay/GameState.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/GameplayComponents.h"
 #include "platform/EngineFixture.h"

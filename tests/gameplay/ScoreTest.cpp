@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/GameState.h"
+#include "gameplay/GameController.h"
 #include "gameplay/Score.h"
 #include "platform/EngineFixture.h"
 

@@ -1,0 +1,73 @@
+#pragma once
+// The parts of the game a run reports to that live outside the run itself: the in-run screen,
+// unlock progress, seasonal missions, analytics and scene switching. Each is an interface with
+// one registration; the part that provides it registers itself, and the run goes on without it
+// when none is registered (a headless run, a test, a scene started on its own).
+#include <cstdint>
+#include <string>
+
+namespace crashlab {
+
+struct UnlockableByPlayShopItem;
+
+// The in-run screen: follows the state of play and shows the revival offer and missions.
+class IngameScreen {
+  public:
+    virtual ~IngameScreen() = default;
+    virtual void ShowRevival() = 0;
+    virtual void HideRevival() = 0;
+    // The level's unlock mission, shown on the banner at the start of a set-up.
+    virtual void ShowMission() = 0;
+};
+
+// Play progress towards items that unlock by play.
+class UnlockProgress {
+  public:
+    virtual ~UnlockProgress() = default;
+    virtual bool CanUnlockItem(const UnlockableByPlayShopItem& item) = 0;
+    virtual void AddUnlockItem(const UnlockableByPlayShopItem& item, float minMultiply,
+                               float maxMultiply) = 0;
+};
+
+// The seasonal mission kinds a run advances.
+enum class HalloweenMissionType : int32_t {
+    DismountTime = 1,
+    TotalScore = 2,
+    BreakBone = 3,
+    OnAir = 4,
+    DoFlip = 5,
+    BreakVehiclePart = 6,
+};
+
+// The seasonal mission event.
+class MissionProgress {
+  public:
+    virtual ~MissionProgress() = default;
+    virtual void AddMissionProgress(HalloweenMissionType type, float amount) = 0;
+};
+
+class Analytics {
+  public:
+    virtual ~Analytics() = default;
+    virtual void LogEvent(const std::string& name) = 0;
+};
+
+// The long-lived scene switcher with its loading overlay.
+class SceneSwitcher {
+  public:
+    virtual ~SceneSwitcher() = default;
+    virtual void LoadMenu() = 0;
+    virtual void LoadEditor() = 0;
+    virtual void LoadReplay() = 0;
+};
+
+// One slot per service; null when none is registered. The provider clears its slot when it goes.
+struct RunServices {
+    static inline IngameScreen* ingameScreen = nullptr;
+    static inline UnlockProgress* unlockProgress = nullptr;
+    static inline MissionProgress* missionProgress = nullptr;
+    static inline Analytics* analytics = nullptr;
+    static inline SceneSwitcher* sceneSwitcher = nullptr;
+};
+
+}  // namespace crashlab
