@@ -1,9 +1,13 @@
 #include "gameplay/GameplayComponents.h"
 
 #include "gameplay/EjectOnHit.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/SlowTimeOnHit.h"
+#include "platform/AudioSource.h"
+#include "platform/UILabel.h"
+#include "ragdoll/ItemBaseComponents.h"
 
 namespace crashlab {
 
@@ -21,6 +25,39 @@ void RegisterGameplayComponents(ComponentRegistry& registry) {
         .Field("slowing", &EjectOnHit::slowing)
         .Field("onEject", &EjectOnHit::onEject);
     registry.Register<ReplaysData>("ReplaysData");
+    registry.Register<GameController>("GameController")
+        .Field("propsButton", &GameController::propsButton)
+        .Field("useKitButton", &GameController::useKitButton)
+        .Field("ejectButton", &GameController::ejectButton)
+        .Field("coinButton", &GameController::coinButton)
+        .Field("lightningAudio", &GameController::lightningAudio)
+        .Field("UIs", &GameController::UIs)
+        .Field("boundLevelNormal", &GameController::boundLevelNormal)
+        .Field("boundLevelEditor", &GameController::boundLevelEditor)
+        .Field("lbCount", &GameController::lbCount)
+        .Field("panelOption", &GameController::panelOption)
+        .Field("buildOnStart", &GameController::buildOnStart)
+        .Action("selectProps", &GameController::selectProps)
+        .Action("readySimulate", &GameController::readySimulate)
+        .Action("ClickResetSimulate", &GameController::ClickResetSimulate)
+        .Action("ClearProps", &GameController::ClearProps)
+        .Action("nextPose", &GameController::nextPose)
+        .Action("prevPose", &GameController::prevPose)
+        .Action("Eject", &GameController::Eject)
+        .Action("UseKit", &GameController::UseKit)
+        .Action("Revival", &GameController::Revival)
+        .Action("noThanksRevival", &GameController::noThanksRevival)
+        .Action("pauseGame", &GameController::pauseGame)
+        .Action("resumeGame", &GameController::resumeGame)
+        .Action("ClickOption", &GameController::ClickOption)
+        .Action("toLevels", &GameController::toLevels)
+        .Action("toMenu", &GameController::toMenu)
+        .Action("ClickToMenu", &GameController::ClickToMenu)
+        .Action("ClickEditLevel", &GameController::ClickEditLevel)
+        .Action("ClickToLevelEditorList", &GameController::ClickToLevelEditorList)
+        .Action("ClickOnlineList", &GameController::ClickOnlineList)
+        .Action("ClickReplay", &GameController::ClickReplay);
+    RegisterItemBaseComponents(registry);
 }
 
 }  // namespace crashlab
