@@ -10,6 +10,7 @@
 #include "levels/Level.h"
 #include "levels/ParticleService.h"
 #include "levels/PropsViewCamera.h"
+#include "levels/RandomHexagon.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Instantiate.h"
@@ -174,6 +175,10 @@ void GameController::startNewGame(int32_t dollID, int32_t vehicleID, int32_t kit
     createVehicle(vehicleID);
     createKit(kitID);
     score.reset();
+    const Vector2 boundX = currentLevel ? currentLevel->xBound : Vector2{};
+    const Vector2 boundY = currentLevel ? currentLevel->yBound : Vector2{};
+    for (const Ref<RandomHexagon>& group : {hexaLevel1, hexaLevel2, hexaLevel3})
+        if (group) group->Reposition(boundX, boundY);
     showUIs(true);
     if (currentLevel && currentLevel->specialUnlock && currentLevel->specialUnlock->amount > 0 &&
         !currentLevel->specialUnlock->doneFromStart && RunServices::ingameScreen)
@@ -330,6 +335,18 @@ void GameController::readySimulate() {
     if (iCamera) iCamera->propsView = false;
     if (currentLevel) currentLevel->hidePropPlacers();
     SetState(GAMESTATE::PREGAME_READY);
+}
+
+void GameController::selectDolls() {
+    if (RunServices::ingameShop) RunServices::ingameShop->ShowList(SHOP_TYPE::DOLL);
+}
+
+void GameController::selectVehicles() {
+    if (RunServices::ingameShop) RunServices::ingameShop->ShowList(SHOP_TYPE::VEHICLE);
+}
+
+void GameController::selectKits() {
+    if (RunServices::ingameShop) RunServices::ingameShop->ShowList(SHOP_TYPE::KIT);
 }
 
 void GameController::ClearProps() {

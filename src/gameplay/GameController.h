@@ -35,6 +35,7 @@ class Kit;
 class Level;
 class PropPlacer;
 class PropsViewCamera;
+class RandomHexagon;
 class Transform;
 class UILabel;
 class Vehicle;
@@ -65,7 +66,11 @@ class GameController : public MonoSingleton<GameController> {
     std::string lastDollName{kDefaultDollName};
     std::string lastVehicleName;
     std::string lastKitName;
+    Ref<AudioSource> explodeAudio;  // shared with the explosives
     Ref<AudioSource> lightningAudio;
+    Ref<RandomHexagon> hexaLevel1;
+    Ref<RandomHexagon> hexaLevel2;
+    Ref<RandomHexagon> hexaLevel3;
     Ref<GameObject> UIs;
     Ref<GameObject> boundLevelNormal;
     Ref<GameObject> boundLevelEditor;
@@ -115,6 +120,9 @@ class GameController : public MonoSingleton<GameController> {
     static void createGDLinks(Transform* root);
 
     // ---- buttons --------------------------------------------------------------------------
+    void selectDolls();
+    void selectVehicles();
+    void selectKits();
     void selectProps();
     void ClearProps();
     void nextPose();

@@ -5,6 +5,7 @@
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/SlowTimeOnHit.h"
+#include "levels/RandomHexagon.h"
 #include "platform/AudioSource.h"
 #include "platform/UILabel.h"
 #include "ragdoll/ItemBaseComponents.h"
@@ -37,6 +38,13 @@ void RegisterGameplayComponents(ComponentRegistry& registry) {
         .Field("lbCount", &GameController::lbCount)
         .Field("panelOption", &GameController::panelOption)
         .Field("buildOnStart", &GameController::buildOnStart)
+        .Field("explodeAudio", &GameController::explodeAudio)
+        .Field("hexaLevel1", &GameController::hexaLevel1)
+        .Field("hexaLevel2", &GameController::hexaLevel2)
+        .Field("hexaLevel3", &GameController::hexaLevel3)
+        .Action("selectDolls", &GameController::selectDolls)
+        .Action("selectVehicles", &GameController::selectVehicles)
+        .Action("selectKits", &GameController::selectKits)
         .Action("selectProps", &GameController::selectProps)
         .Action("readySimulate", &GameController::readySimulate)
         .Action("ClickResetSimulate", &GameController::ClickResetSimulate)

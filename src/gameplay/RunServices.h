@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "progression/ShopType.h"
+
 namespace crashlab {
 
 struct UnlockableByPlayShopItem;
@@ -18,6 +20,13 @@ class IngameScreen {
     virtual void HideRevival() = 0;
     // The level's unlock mission, shown on the banner at the start of a set-up.
     virtual void ShowMission() = 0;
+};
+
+// The in-run item lists that change the set-up (dolls, vehicles, kits, props).
+class IngameShop {
+  public:
+    virtual ~IngameShop() = default;
+    virtual void ShowList(SHOP_TYPE type) = 0;
 };
 
 // Play progress towards items that unlock by play.
@@ -64,6 +73,7 @@ class SceneSwitcher {
 // One slot per service; null when none is registered. The provider clears its slot when it goes.
 struct RunServices {
     static inline IngameScreen* ingameScreen = nullptr;
+    static inline IngameShop* ingameShop = nullptr;
     static inline UnlockProgress* unlockProgress = nullptr;
     static inline MissionProgress* missionProgress = nullptr;
     static inline Analytics* analytics = nullptr;

@@ -3,6 +3,7 @@
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
 #include "levels/Level.h"
+#include "levels/RandomHexagon.h"
 
 namespace crashlab {
 
@@ -18,6 +19,7 @@ void RegisterLevelsComponents(ComponentRegistry& registry) {
         .Field("xBound", &Level::xBound)
         .Field("yBound", &Level::yBound);
     registry.Register<PropPlacer>("PropPlacer");
+    registry.Register<RandomHexagon>("RandomHexagon").Field("isRotate", &RandomHexagon::isRotate);
 }
 
 }  // namespace crashlab
