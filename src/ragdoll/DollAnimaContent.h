@@ -1,0 +1,9 @@
+#pragma once
+// Registers the doll's pose player for content (called by RegisterRagdollComponents).
+#include "platform/ComponentRegistry.h"
+
+namespace crashlab {
+
+void RegisterDollAnima(ComponentRegistry& registry);
+
+}  // namespace crashlab
