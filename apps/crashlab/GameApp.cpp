@@ -1,13 +1,20 @@
 #include "GameApp.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 
 #include "FramePacer.h"
 #include "GameComponents.h"
+#include "gameplay/GameplayScene.h"
+#include "gameplay/RunFile.h"
+#include "gameplay/RunFilePlayer.h"
+#include "gameplay/RunReport.h"
 #include "platform/AudioDevice.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -51,8 +58,9 @@ std::unique_ptr<Window> OpenWindow(const GameOptions& options) {
         Log::Info("crashlab: no display available (" + error +
                   "); running headless. Use --headless to start without a window.");
     }
-    // Only a screenshot needs the frames drawn; otherwise a headless frame skips drawing.
-    auto window = Window::OpenHeadless(options.screenshot.has_value(), &error);
+    // Only pictures need the frames drawn; otherwise a headless frame skips drawing.
+    const bool draws = options.screenshot.has_value() || options.screenshots.has_value();
+    auto window = Window::OpenHeadless(draws, &error);
     if (!window) Log::Error("cannot start SDL: " + error);
     return window;
 }
@@ -69,16 +77,67 @@ bool SaveScreenshot(RenderSystem& renderer, const std::filesystem::path& file) {
     return Files::AtomicSave(file, std::as_bytes(std::span(*png)));
 }
 
+// Plays the run file with the program's frame loop, prints the report on stdout and gives the exit
+// code: 2 when the run file names something the game does not have, 1 when the run could not be
+// played.
+int PlayRun(const RunFile& run, const GameOptions& options, const std::function<bool()>& frame,
+            RenderSystem& renderer) {
+    RunPlayHooks hooks;
+    hooks.frame = frame;
+    if (options.screenshots) {
+        const std::filesystem::path folder = *options.screenshots;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            Log::Error("cannot make the picture folder " + folder.string() + ": " + ec.message());
+            return kExitFailure;
+        }
+        hooks.screenshotEvery = options.every.value_or(0.5);
+        hooks.screenshot = [&renderer, folder](int index) {
+            char name[32];
+            std::snprintf(name, sizeof name, "run_%04d.png", index);
+            return SaveScreenshot(renderer, folder / name);
+        };
+    }
+    RunFailure failure;
+    const auto report = PlayRunFile(run, options.run->string(), hooks, &failure);
+    if (!report) {
+        if (failure.kind == RunFailureKind::BadRunFile) {
+            std::fprintf(stderr, "crashlab: %s\n", failure.message.c_str());
+            return kExitUsage;
+        }
+        Log::Error("cannot play the run: " + failure.message);
+        return kExitFailure;
+    }
+    const std::string json = RunReportJson(*report);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    std::fflush(stdout);
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunGame(const GameOptions& options) {
     if (!UseFolders(options)) return kExitFailure;
+    // A run file is read before anything starts: a mistake in it is reported like a command line
+    // mistake.
+    std::optional<RunFile> run;
+    if (options.run) {
+        std::string error;
+        run = LoadRunFile(options.run->string(), &error);
+        if (!run) {
+            std::fprintf(stderr, "crashlab: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        if (options.seed) run->seed = *options.seed;
+    }
     std::unique_ptr<Window> window = OpenWindow(options);
     if (!window) return kExitFailure;
 
-    // A headless run of a fixed length is a scripted run: every frame is exactly one 60th of a
-    // second of game time, whatever the machine's speed, and nothing waits for real time.
-    const bool steppedClock = window->headless() && options.frames;
+    // A headless run of a fixed length, or of a run file, is a scripted run: every frame is
+    // exactly one 60th of a second of game time, whatever the machine's speed, and nothing waits
+    // for real time.
+    const bool steppedClock = window->headless() && (options.frames || run);
     TestClock stepClock;
     Engine engine(steppedClock ? &stepClock : nullptr);
 
@@ -99,11 +158,28 @@ int RunGame(const GameOptions& options) {
         Input::PlayScript(std::move(*script));
     }
 
+    RegisterGameplayScene();
+
+    FramePacer pacer(kFramesPerSecond);
+    if (run) {
+        // The run seeds the random numbers itself, once its services are up.
+        auto frame = [&]() {
+            if (!window->PumpEvents(engine)) return false;
+            audio.SetPaused(window->minimised());
+            if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
+            window->BeginFrame();
+            engine.Tick();
+            window->Present();
+            if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
+            return true;
+        };
+        return PlayRun(*run, options, frame, renderer);
+    }
+
     // Seeded once the engine is up, so nothing done while starting moves the sequence on.
     if (options.seed) Random::InitState(*options.seed);
     if (options.demo) BuildRenderDemo();
 
-    FramePacer pacer(kFramesPerSecond);
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents(engine)) break;
         audio.SetPaused(window->minimised());

@@ -17,7 +17,10 @@ enum class OptionId {
     Seed,
     Screenshot,
     Demo,
-    Input
+    Input,
+    Run,
+    Screenshots,
+    Every
 };
 
 struct OptionSpec {
@@ -38,6 +41,9 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Screenshot, "--screenshot", "", true},
     {OptionId::Demo, "--demo", "", false},
     {OptionId::Input, "--input", "", true},
+    {OptionId::Run, "--run", "", true},
+    {OptionId::Screenshots, "--screenshots", "", true},
+    {OptionId::Every, "--every", "", true},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -54,6 +60,16 @@ std::optional<Unsigned> ParseDecimal(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [stop, ec] = std::from_chars(text.data(), end, value, 10);
     if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// A plain decimal number of seconds above 0 and at most an hour: "0.5", "2", "1e-1".
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end || !(value > 0) || value > 3600)
+        return std::nullopt;
     return value;
 }
 
@@ -86,7 +102,9 @@ bool Apply(const OptionSpec& option, std::string_view value, ParsedCommandLine& 
         case OptionId::DataDir:
         case OptionId::ContentDir:
         case OptionId::Screenshot:
-        case OptionId::Input: {
+        case OptionId::Input:
+        case OptionId::Run:
+        case OptionId::Screenshots: {
             if (value.empty())
                 return Fail(error, std::string(option.name) + " needs a path, not an empty value");
             std::filesystem::path path{std::string(value)};
@@ -94,6 +112,16 @@ bool Apply(const OptionSpec& option, std::string_view value, ParsedCommandLine& 
             if (option.id == OptionId::ContentDir) o.contentDir = path;
             if (option.id == OptionId::Screenshot) o.screenshot = path;
             if (option.id == OptionId::Input) o.input = path;
+            if (option.id == OptionId::Run) o.run = path;
+            if (option.id == OptionId::Screenshots) o.screenshots = path;
+            return true;
+        }
+        case OptionId::Every: {
+            auto seconds = ParseSeconds(value);
+            if (!seconds)
+                return Fail(error, "invalid value " + Quoted(value) +
+                                       " for --every: expected game seconds above 0, such as 0.5");
+            o.every = *seconds;
             return true;
         }
         case OptionId::Frames: {
@@ -158,8 +186,15 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::span<const std::string_vi
         }
         if (!Apply(*option, value, out, error)) return std::nullopt;
     }
-    if (out.options.screenshot && !out.options.frames)
+    const GameOptions& o = out.options;
+    if (o.screenshot && !o.frames)
         return reject("--screenshot needs --frames, to know which frame to save");
+    // A run lasts until it is over, and takes its pictures along the way.
+    if (o.run && o.frames) return reject("--run plays until the run is over; leave out --frames");
+    if (o.run && o.screenshot) return reject("--run takes pictures with --screenshots DIR");
+    if (o.run && o.demo) return reject("--run and --demo show different scenes; choose one");
+    if (o.screenshots && !o.run) return reject("--screenshots needs --run");
+    if (o.every && !o.screenshots) return reject("--every needs --screenshots");
     return out;
 }
 
@@ -180,9 +215,18 @@ std::string UsageText() {
            "      --seed N           seed the game's random numbers (0 to 4294967295)\n"
            "      --input FILE       play the keys and pointer moves of an input script\n"
            "                         (JSON; see docs/input.md)\n"
+           "      --run FILE         play the set-up of a run file (JSON; see\n"
+           "                         docs/run-files.md) until the run is over, then print its\n"
+           "                         report (JSON) on stdout; with --headless every frame is\n"
+           "                         1/60 s of game time and runs as fast as possible\n"
+           "      --screenshots DIR  with --run: save run_0000.png, run_0001.png, ... in DIR,\n"
+           "                         from the launch to the end of the run\n"
+           "      --every SECONDS    with --screenshots: game seconds between pictures\n"
+           "                         (default 0.5)\n"
            "\n"
            "Values may also be written as --option=VALUE.\n"
-           "Exit status: 0 on success, 1 on a runtime failure, 2 on a command line mistake.\n";
+           "Exit status: 0 on success, 1 on a runtime failure, 2 on a command line mistake or\n"
+           "a bad run file.\n";
 }
 
 std::string VersionText() {

@@ -14,7 +14,7 @@ namespace crashlab {
 enum ExitCode : int {
     kExitOk = 0,
     kExitFailure = 1,  // something went wrong while running; a message says what
-    kExitUsage = 2,    // the command line was wrong
+    kExitUsage = 2,    // the command line or a run file was wrong
 };
 
 struct GameOptions {
@@ -24,6 +24,11 @@ struct GameOptions {
     std::optional<std::uint64_t> frames;         // run this many frames, then exit
     std::optional<std::uint32_t> seed;           // for the game's random numbers
     std::optional<std::filesystem::path> input;  // an input script to play (JSON)
+    // A run file to play (JSON, docs/run-files.md); the report goes to stdout.
+    std::optional<std::filesystem::path> run;
+    // With a run: a folder for pictures taken along it, every so many game seconds.
+    std::optional<std::filesystem::path> screenshots;
+    std::optional<double> every;  // game seconds; 0.5 when not given
     // Developer aids, left out of the usage text. The last frame of a --frames run as PNG: the
     // main camera and the interface, rendered off-screen.
     std::optional<std::filesystem::path> screenshot;

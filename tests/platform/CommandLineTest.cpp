@@ -139,6 +139,22 @@ TEST(CommandLineTest, RefusedArgumentListsNameTheArgument) {
         {{"--headless", "--headless"}, "--headless given more than once"},
         {{"-h", "--help"}, "--help given more than once"},
         {{"--screenshot", "a.bmp"}, "--screenshot needs --frames"},
+        {{"--run"}, "--run needs a value"},
+        {{"--run="}, "--run needs a path"},
+        {{"--run", "r.json", "--frames", "5"}, "--run plays until the run is over"},
+        {{"--run", "r.json", "--frames", "5", "--screenshot", "a.png"}, "--run plays until"},
+        {{"--run", "r.json", "--demo"}, "--run and --demo"},
+        {{"--screenshots", "shots"}, "--screenshots needs --run"},
+        {{"--run", "r.json", "--every", "1"}, "--every needs --screenshots"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "0"},
+         "invalid value '0' for --every"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "-1"},
+         "invalid value '-1' for --every"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "soon"}, "for --every"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "1s"}, "for --every"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "inf"}, "for --every"},
+        {{"--run", "r.json", "--screenshots", "s", "--every", "4000"}, "for --every"},
+        {{"--run", "a.json", "--run", "b.json"}, "--run given more than once"},
         // The first mistake is the one reported.
         {{"--bogus", "--frames", "x"}, "unknown option '--bogus'"},
         {{"--help", "--bogus"}, "unknown option '--bogus'"},
@@ -171,18 +187,60 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
     // "--option" in the text's note on the '=' form is not an option.
     listed.erase("--option");
 
-    const std::set<std::string> expected = {"--help",        "--version",  "--data-dir",
-                                            "--content-dir", "--headless", "--frames",
-                                            "--seed",        "--input"};
+    const std::set<std::string> expected = {
+        "--help", "--version", "--data-dir", "--content-dir", "--headless", "--frames",
+        "--seed", "--input",   "--run",      "--screenshots", "--every"};
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(usage.find("--screenshot"), std::string::npos) << "a developer aid, kept out of help";
+    EXPECT_EQ(listed.count("--screenshot"), 0u) << "a developer aid, kept out of help";
 
     // Every listed option is one the parser knows, alone or with a value.
     for (const std::string& name : listed) {
         std::string error;
-        const bool known = Parse({name}, &error) || Parse({name, "1"}, &error);
+        // Picture options go with a run: they are tried with what they need.
+        const bool known = Parse({name}, &error) || Parse({name, "1"}, &error) ||
+                           Parse({"--run", "r.json", name, "1"}, &error) ||
+                           Parse({"--run", "r.json", "--screenshots", "s", name, "1"}, &error);
         EXPECT_TRUE(known) << name << ": " << error;
     }
+}
+
+TEST(CommandLineTest, RunTakesItsFileAndPictureOptions) {
+    struct Case {
+        Args args;
+        std::string run;
+        std::optional<std::string> screenshots = {};
+        std::optional<double> every = {};
+    };
+    const Case cases[] = {
+        {.args = {"--headless", "--run", "runs/full.json"}, .run = "runs/full.json"},
+        {.args = {"--run=r.json", "--screenshots", "shots"},
+         .run = "r.json",
+         .screenshots = "shots"},
+        {.args = {"--run", "r.json", "--screenshots=s", "--every", "0.25"},
+         .run = "r.json",
+         .screenshots = "s",
+         .every = 0.25},
+        {.args = {"--every=2", "--screenshots", "s", "--run", "r.json"},
+         .run = "r.json",
+         .screenshots = "s",
+         .every = 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        std::string error;
+        auto parsed = Parse(c.args, &error);
+        ASSERT_TRUE(parsed) << error;
+        const GameOptions& o = parsed->options;
+        ASSERT_TRUE(o.run);
+        EXPECT_EQ(o.run->string(), c.run);
+        EXPECT_EQ(o.screenshots ? std::optional(o.screenshots->string()) : std::nullopt,
+                  c.screenshots);
+        EXPECT_EQ(o.every, c.every);
+    }
+    // --seed goes with a run too: it replaces the run file's seed.
+    auto seeded = Parse({"--headless", "--run", "r.json", "--seed", "9"});
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->options.seed, 9u);
 }
 
 TEST(CommandLineTest, InputTakesTheScriptPath) {

@@ -1,0 +1,153 @@
+#include "gameplay/GameplayScene.h"
+
+#include <algorithm>
+
+#include "editor/EditorModeData.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameTimeManager.h"
+#include "gameplay/ReplaysData.h"
+#include "levels/Level.h"
+#include "platform/BackgroundGradient.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Instantiate.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/TemplateRef.h"
+#include "platform/Transform.h"
+#include "platform/UILabel.h"
+#include "progression/GameFlowData.h"
+#include "progression/PlayerPersistentData.h"
+#include "ragdoll/Doll.h"
+
+namespace crashlab {
+namespace {
+
+constexpr std::string_view kParticlesManager = "effects/particles_manager";
+constexpr std::string_view kFallbackLevel = "testground";
+
+// A little closer than the default view: the doll fills about a quarter of the height.
+constexpr float kViewHalfHeight = 16;
+// The doll sits a little left of centre, since runs go to the right...
+constexpr float kLeadAhead = 5;
+// ...and the view never sinks so low that the ground (y = 0) leaves the lower fifth.
+constexpr float kLowestCentre = kViewHalfHeight - 6;
+constexpr float kCameraDepth = -10;
+
+// Templates of the run scene itself (the effects manager, levels that are not in the catalogue).
+// Read again for every scene, so an edited file shows on the next run.
+TemplateLibrary& SceneTemplates() {
+    static TemplateLibrary library;
+    return library;
+}
+
+// Keeps the doll in view: centred on the part the camera follows, a little behind it.
+class RunFraming : public Behaviour {
+  public:
+    void LateUpdate() override {
+        const GameController* gc = GameController::Instance();
+        Doll* doll = gc ? gc->currentDoll.get() : nullptr;
+        const Transform* target = doll ? doll->TransformToFollow() : nullptr;
+        if (!target) return;
+        const Vector3 at = target->position();
+        transform().SetPosition(
+            {at.x + kLeadAhead, std::max(at.y + 2, kLowestCentre), kCameraDepth});
+    }
+};
+
+// The level the scene spawns: the flow data's choice. A built-in level that does not carry the
+// level model yet (only its catalogue entry) cannot be spawned; the run then takes place on the
+// test ground, so the scene stays playable.
+void ChooseLevel(GameFlowData& flow) {
+    if (flow.currentPlayMode != PlayMode::Normal) return;  // built from the level document
+    if (flow.levelPrefab && flow.levelPrefab->GetComponent<Level>()) return;
+    GameObject* shelf = GameObject::Create("LevelTemplates");
+    shelf->SetActive(false);
+    std::string error;
+    if (Level* level = MakeLevel(kFallbackLevel, &shelf->transform(), &error))
+        flow.levelPrefab = level;
+    else
+        Log::Error("gameplay scene: " + error);
+}
+
+void BuildGameplayScene(Scene&) {
+    SceneTemplates().Clear();
+    Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
+
+    GameObject::Create("Sky")->AddComponent<BackgroundGradient>();  // the day sky
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().SetPosition({0, kLowestCentre, kCameraDepth});
+    cameraObject->AddComponent<Camera>()->orthographicSize = kViewHalfHeight;
+    cameraObject->AddComponent<RunFraming>();
+
+    GameObject::Create("GameTimeManager")->AddComponent<GameTimeManager>();
+    if (!Instantiate(TemplateRef(std::string(kParticlesManager), &SceneTemplates())))
+        Log::Error("gameplay scene: no impact effects (template \"" +
+                   std::string(kParticlesManager) + "\")");
+
+    if (GameFlowData* flow = GameFlowData::Instance()) ChooseLevel(*flow);
+
+    GameObject* controllerObject = GameObject::Create("GameController");
+    auto* gc = controllerObject->AddComponent<GameController>();
+    Transform* under = &controllerObject->transform();
+    GameObject* count = GameObject::Create("lbCount", under);
+    gc->lbCount = count->AddComponent<UILabel>();
+    count->SetActive(false);
+    for (Ref<GameObject>* button : {&gc->ejectButton, &gc->useKitButton, &gc->propsButton}) {
+        const char* name = button == &gc->ejectButton    ? "EjectButton"
+                           : button == &gc->useKitButton ? "UseKitButton"
+                                                         : "PropsButton";
+        GameObject* object = GameObject::Create(name, under);
+        object->SetActive(false);
+        *button = object;
+    }
+}
+
+}  // namespace
+
+void RegisterGameplayScene() {
+    SceneManager::RegisterScene(std::string(kGameplaySceneName), kGameplaySceneIndex,
+                                BuildGameplayScene);
+}
+
+void CreateRunServices(bool withEditorData) {
+    BuildScope scope;  // so flags are set before each service wakes
+    if (!GameFlowData::Instance()) GameObject::Create("GameFlowData")->AddComponent<GameFlowData>();
+    if (!PlayerPersistentData::gInstance()) {
+        auto* data =
+            GameObject::Create("PlayerPersistentData")->AddComponent<PlayerPersistentData>();
+        data->dontDestroyOnLoad = true;
+    }
+    if (!ReplaysData::Instance()) GameObject::Create("ReplaysData")->AddComponent<ReplaysData>();
+    if (withEditorData && !EditorModeData::Instance())
+        GameObject::Create("EditorModeData")->AddComponent<EditorModeData>();
+}
+
+Level* MakeLevel(std::string_view name, Transform* parent, std::string* error) {
+    auto fail = [error](std::string message) -> Level* {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    const std::string templateName = "levels/" + std::string(name);
+    if (!TemplateLibrary::IsValidName(templateName))
+        return fail("\"" + std::string(name) + "\" is not a level name");
+    TemplateLibrary& library = SceneTemplates();
+    library.Clear();
+    const Template* level = library.Get(templateName);
+    if (!level)
+        return fail("cannot load the level \"" + std::string(name) +
+                    "\": " + library.ErrorOf(templateName));
+    GameObject* made = Instantiate(*level, parent);
+    Level* model = made ? made->GetComponent<Level>() : nullptr;
+    if (!model) {
+        if (made) Destroy(made);
+        return fail("the template \"" + templateName + "\" has no Level on its root");
+    }
+    return model;
+}
+
+}  // namespace crashlab

@@ -1,0 +1,36 @@
+#pragma once
+// The run scene, "gameplay": the game controller with the objects it drives (countdown label,
+// buttons), game time, impact effects, a camera that keeps the doll in view and the sky. The level
+// and the play mode come from the catalogue's flow data (GameFlowData) when the scene loads.
+//
+// The in-run screen, the selection panels and the follow camera are not part of it yet: the
+// buttons are plain objects and the camera frames the doll simply.
+#include <string>
+#include <string_view>
+
+namespace crashlab {
+
+class Level;
+class Transform;
+
+inline constexpr std::string_view kGameplaySceneName = "gameplay";
+inline constexpr int kGameplaySceneIndex = 2;
+// Layer of every doll part; parts of one doll never collide with each other.
+inline constexpr int kDollLayer = 8;
+
+// Registers "gameplay" with the scene manager of the current engine. Safe to call again.
+void RegisterGameplayScene();
+
+// Makes the long-lived services a run relies on when they do not exist yet (a program or test
+// that starts straight in the run scene): the catalogue and flow data, the stored player data and
+// the run-record holder. The editor data too when `withEditorData`, since creating it copies the
+// demo levels into the data folder on a version's first start.
+void CreateRunServices(bool withEditorData);
+
+// Makes the level template templates/levels/<name>.json below `parent`. Below an inactive parent
+// it stays dormant, the way catalogue templates wait, and the controller spawns copies of it.
+// Null, with the reason in `error`, when the template cannot be loaded or has no Level on its
+// root.
+Level* MakeLevel(std::string_view name, Transform* parent, std::string* error);
+
+}  // namespace crashlab

@@ -1,0 +1,290 @@
+#include "gameplay/RunFilePlayer.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "editor/EditorMap.h"
+#include "editor/EditorModeData.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "gameplay/ReplaysData.h"
+#include "gameplay/RunServices.h"
+#include "levels/Level.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "progression/GameFlowData.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/Vehicle.h"
+
+namespace crashlab {
+namespace {
+
+constexpr double kFramesPerGameSecond = 60;
+// Slow motion stretches a game second over more frames; past this many frames per second of the
+// time limit the run is cut off anyway, so a run that never ends cannot hang the program.
+constexpr double kFrameAllowancePerSecond = kFramesPerGameSecond * 20;
+constexpr int kSceneStartFrames = 10;
+
+// The in-run screen of a run without a player: notes the revival offer so that the player can
+// decline it after the frame (declining inside the offer would run before the offer has stopped
+// time).
+class UnattendedScreen : public IngameScreen {
+  public:
+    bool revivalOffered = false;
+    void ShowRevival() override { revivalOffered = true; }
+    void HideRevival() override {}
+    void ShowMission() override {}
+};
+
+class ScreenRegistration {
+  public:
+    explicit ScreenRegistration(IngameScreen* screen) : previous_(RunServices::ingameScreen) {
+        RunServices::ingameScreen = screen;
+    }
+    ~ScreenRegistration() { RunServices::ingameScreen = previous_; }
+    ScreenRegistration(const ScreenRegistration&) = delete;
+    ScreenRegistration& operator=(const ScreenRegistration&) = delete;
+
+  private:
+    IngameScreen* previous_;
+};
+
+std::string IdList(const std::vector<Ref<InstantiateObject>>& pool) {
+    std::string ids;
+    for (const Ref<InstantiateObject>& item : pool) {
+        if (!item) continue;
+        ids += (ids.empty() ? "" : ", ") + std::to_string(item->id);
+    }
+    return ids.empty() ? "none" : ids;
+}
+
+bool InPool(const std::vector<Ref<InstantiateObject>>& pool, int32_t id) {
+    for (const Ref<InstantiateObject>& item : pool)
+        if (item && item->id == id) return true;
+    return false;
+}
+
+class Player {
+  public:
+    Player(const RunFile& run, std::string_view label, const RunPlayHooks& hooks,
+           RunFailure* failure)
+        : run_(run), label_(label), hooks_(hooks), failure_(failure) {}
+
+    std::optional<RunReport> Play();
+
+  private:
+    const RunFile& run_;
+    std::string label_;
+    const RunPlayHooks& hooks_;
+    RunFailure* failure_;
+    RunReport report_;
+    UnattendedScreen screen_;
+    double sceneStart_ = 0;
+    int nextPicture_ = 0;
+
+    std::nullopt_t Fail(RunFailureKind kind, std::string message) {
+        if (failure_) *failure_ = {kind, std::move(message)};
+        return std::nullopt;
+    }
+    // A field of the run file names something this game does not have.
+    bool BadField(const std::string& message) {
+        Fail(RunFailureKind::BadRunFile, label_ + ": " + message);
+        return false;
+    }
+    bool Broken(const std::string& message) {
+        Fail(RunFailureKind::Runtime, message);
+        return false;
+    }
+    bool CheckIds(const GameFlowData& flow);
+    bool BuildSetup(GameController& gc);
+    bool TakePicture();
+};
+
+bool Player::CheckIds(const GameFlowData& flow) {
+    if (!InPool(flow.DollPoolPrefab(), run_.doll))
+        return BadField("\"doll\" " + std::to_string(run_.doll) +
+                        " is not in the catalogue (doll ids: " + IdList(flow.DollPoolPrefab()) +
+                        ")");
+    if (run_.vehicle >= 0 && !InPool(flow.VehiclePoolPrefab(), run_.vehicle))
+        return BadField("\"vehicle\" " + std::to_string(run_.vehicle) +
+                        " is not in the catalogue (vehicle ids: " +
+                        IdList(flow.VehiclePoolPrefab()) + ", or -1 for none)");
+    if (run_.kit >= 0 && !InPool(flow.KitPoolPrefab(), run_.kit))
+        return BadField("\"kit\" " + std::to_string(run_.kit) +
+                        " is not in the catalogue (kit ids: " + IdList(flow.KitPoolPrefab()) +
+                        ", or -1 for none)");
+    for (size_t i = 0; i < run_.props.size(); ++i)
+        if (run_.props[i] >= 0 && !InPool(flow.PropPoolPrefab(), run_.props[i]))
+            return BadField("\"props\"[" + std::to_string(i) + "] " +
+                            std::to_string(run_.props[i]) + " is not in the catalogue (prop ids: " +
+                            IdList(flow.PropPoolPrefab()) + ", or -1 for an empty slot)");
+    return true;
+}
+
+// The set-up through the controller, the way the selection panels change it.
+bool Player::BuildSetup(GameController& gc) {
+    if (run_.doll != gc.lastDollID || !gc.currentDoll) gc.createDoll(run_.doll);
+    if (run_.vehicle != gc.lastVehicleID) gc.createVehicle(run_.vehicle);
+    if (run_.kit != gc.lastKitID) gc.createKit(run_.kit);
+    if (!gc.currentDoll)
+        return Broken("doll " + std::to_string(run_.doll) + " could not be built (see above)");
+    if (run_.vehicle >= 0 && !gc.currentVehicle)
+        return Broken("vehicle " + std::to_string(run_.vehicle) +
+                      " could not be built (see above)");
+
+    const std::string prefix = gc.currentVehicle ? gc.currentVehicle->prefix : "NoVehicle";
+    if (run_.posePrefix && *run_.posePrefix != prefix)
+        return BadField("\"pose\".\"prefix\" must be \"" + prefix +
+                        "\", the poses of this set-up (the vehicle chooses them)");
+    for (int32_t i = 0; i < run_.poseIndex; ++i) gc.nextPose();
+    if (gc.currentDoll->currentPose != run_.poseIndex)
+        return BadField("\"pose\".\"index\" " + std::to_string(run_.poseIndex) +
+                        " is past the last pose of \"" + prefix + "\"");
+
+    Level* level = gc.currentLevel.get();
+    const size_t slots = level ? level->placers.size() : 0;
+    if (run_.props.size() > slots)
+        return BadField("\"props\" lists " + std::to_string(run_.props.size()) +
+                        " props, but the level \"" + run_.level + "\" has " +
+                        std::to_string(slots) + " prop slots");
+    for (size_t i = 0; i < run_.props.size(); ++i) {
+        PropPlacer* slot = level->placers[i].get();
+        if (run_.props[i] < 0) {
+            if (slot) slot->PlaceProp(nullptr);  // "none" has no catalogue entry to ask for
+        } else {
+            gc.placeProp(run_.props[i], slot);
+        }
+    }
+    return true;
+}
+
+bool Player::TakePicture() {
+    if (hooks_.screenshot(nextPicture_)) {
+        ++nextPicture_;
+        return true;
+    }
+    return Broken("cannot save picture " + std::to_string(nextPicture_));
+}
+
+std::optional<RunReport> Player::Play() {
+    report_.level = run_.level;
+    report_.mode = run_.mode;
+    report_.seed = run_.seed;
+    report_.power = run_.power;
+
+    const bool editorMode = run_.mode != PlayMode::Normal;
+    CreateRunServices(editorMode);
+    GameFlowData* flow = GameFlowData::Instance();
+    if (!flow) return Fail(RunFailureKind::Runtime, "the catalogue could not be started");
+    if (!CheckIds(*flow)) return std::nullopt;
+
+    // The level waits, dormant, in a shelf that outlives the scene change.
+    GameObject* shelf = GameObject::Create("RunLevelTemplates");
+    shelf->SetActive(false);
+    DontDestroyOnLoad(shelf);
+    std::string error;
+    Level* levelTemplate = MakeLevel(run_.level, &shelf->transform(), &error);
+    if (!levelTemplate) return Fail(RunFailureKind::Runtime, error);
+    flow->levelPrefab = levelTemplate;
+    flow->currentPlayMode = run_.mode;
+    if (editorMode) {
+        // The run stands in for an editor or downloaded level with the same ground.
+        EditorModeData* editor = EditorModeData::Instance();
+        if (!editor) return Fail(RunFailureKind::Runtime, "the editor data could not be started");
+        auto map = std::make_shared<EditorMap>(levelTemplate->levelName);
+        (run_.mode == PlayMode::Editor ? editor->currentEditorMap
+                                       : editor->currentOnlineEditorLevel) = map;
+    }
+
+    Random::InitState(run_.seed);
+    ScreenRegistration screen(&screen_);
+    RegisterGameplayScene();
+    if (!SceneManager::LoadScene(std::string(kGameplaySceneName)))
+        return Fail(RunFailureKind::Runtime, "the run scene could not be loaded");
+    if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the run began");
+
+    GameController* gc = GameController::Instance();
+    if (!gc) return Fail(RunFailureKind::Runtime, "the run scene has no game controller");
+    sceneStart_ = Time::timeAsDouble();
+    if (run_.localTime) gc->localNow = [time = *run_.localTime] { return time; };
+    if (editorMode)
+        gc->levelBuilder = [name = run_.level](const EditorMap&, Transform* parent) {
+            std::string why;
+            Level* level = MakeLevel(name, parent, &why);
+            if (!level) Log::Error("run file: " + why);
+            return level;
+        };
+    ScopedSubscription<GAMESTATE> states(gc->OnStateChange, [this](GAMESTATE state) {
+        report_.states.push_back({state, Time::timeAsDouble() - sceneStart_});
+    });
+
+    for (int i = 0; i < kSceneStartFrames && gc->State() != GAMESTATE::PREGAME_READY; ++i)
+        if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the launch");
+    if (gc->State() != GAMESTATE::PREGAME_READY)
+        return Fail(RunFailureKind::Runtime, "the run scene did not get ready for a launch");
+    if (!gc->currentLevel)
+        return Fail(RunFailureKind::Runtime, "the run scene has no level (see above)");
+    if (!BuildSetup(*gc)) return std::nullopt;
+    for (int i = 0; i < kSetupFrames; ++i)
+        if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the launch");
+
+    const double launch = Time::timeAsDouble();
+    report_.launchTime = launch - sceneStart_;
+    gc->startSimulate(run_.power);
+    if (gc->State() != GAMESTATE::SIMULATING)
+        return Fail(RunFailureKind::Runtime, "the launch did not start the run");
+
+    const bool pictures = static_cast<bool>(hooks_.screenshot) && hooks_.screenshotEvery > 0;
+    if (pictures && !TakePicture()) return std::nullopt;
+    const uint64_t frameCap =
+        static_cast<uint64_t>(std::ceil(run_.timeLimit * kFrameAllowancePerSecond));
+    report_.outcome = RunOutcome::TimeLimit;
+    double since = 0;
+    for (;;) {
+        if (gc->State() == GAMESTATE::POSTGAME) {
+            report_.outcome = RunOutcome::Postgame;
+            break;
+        }
+        if (since >= run_.timeLimit || report_.frames >= frameCap) break;
+        if (!hooks_.frame()) {
+            report_.outcome = RunOutcome::Stopped;
+            break;
+        }
+        ++report_.frames;
+        if (screen_.revivalOffered) {
+            screen_.revivalOffered = false;
+            report_.revivalDeclined = true;
+            gc->noThanksRevival();
+        }
+        since = Time::timeAsDouble() - launch;
+        while (pictures && nextPicture_ * hooks_.screenshotEvery <= since + 1e-9)
+            if (!TakePicture()) return std::nullopt;
+    }
+    if (pictures && report_.outcome != RunOutcome::Stopped && !TakePicture()) return std::nullopt;
+
+    report_.runTime = since;
+    TakeRunTotals(*gc, report_);
+    const ReplaysData* records = ReplaysData::Instance();
+    if (report_.outcome == RunOutcome::Postgame && records)
+        report_.dismount = records->DismountData;
+    return report_;
+}
+
+}  // namespace
+
+std::optional<RunReport> PlayRunFile(const RunFile& run, std::string_view label,
+                                     const RunPlayHooks& hooks, RunFailure* failure) {
+    if (!hooks.frame) {
+        if (failure) *failure = {RunFailureKind::Runtime, "no frames to play the run with"};
+        return std::nullopt;
+    }
+    return Player(run, label, hooks, failure).Play();
+}
+
+}  // namespace crashlab
