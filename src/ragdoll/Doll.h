@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/ScoreType.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/TemplateRef.h"
@@ -25,6 +27,7 @@ class DollPart;
 class FixedJoint;
 class GameController;
 class GameObject;
+class GameTimeService;
 class GroundDetector;
 class Transform;
 class Vehicle;
@@ -41,8 +44,8 @@ class Doll : public InstantiateObject {
   public:
     static constexpr int32_t STICK_AIR_SCORE = 100;
     static constexpr int32_t STICK_FLIP_SCORE = 200;
-    static constexpr float kRunTimeLimit = 90;      // seconds of game time, Normal play only
-    static constexpr float kRestSpeed = 7;          // hip speed below which the run winds down
+    static constexpr float kRunTimeLimit = 90;  // seconds of game time, Normal play only
+    static constexpr float kRestSpeed = 7;      // hip speed below which the run winds down
     static constexpr float kEjectImpulse = 450;
     static constexpr float kRandomPushUpImpulse = 1200;
 
@@ -101,9 +104,9 @@ class Doll : public InstantiateObject {
     std::string savedPrefix;
 
     // ---- read-only properties -------------------------------------------------------------
-    bool holdVehicle() const;           // a grip joint still exists
-    Transform* TransformToFollow();     // the "Spine" part
-    bool IsAlive() const;               // the head's bone is unbroken
+    bool holdVehicle() const;        // a grip joint still exists
+    Transform* TransformToFollow();  // the "Spine" part
+    bool IsAlive() const;            // the head's bone is unbroken
     int32_t TearedCount() const { return static_cast<int32_t>(listTearedPart.size()); }
 
     // ---- set-up and launch ----------------------------------------------------------------
@@ -129,6 +132,39 @@ class Doll : public InstantiateObject {
     void OnPartBreak(int32_t damage, DollPart* part);
     void OnPartTear(DollPart* part);
     void OnGameTimeChange(float timeScale);
+
+    // ---- the run ----------------------------------------------------------------------------
+    // Plays the scream unless sound is off, it already plays or the head is gone.
+    void Scream();
+    // Picks the body attitude from the doll's situation; only while the run is simulating.
+    void CheckState();
+    // Sets the joint springs of an attitude (FLY_DOWN's are driven every frame instead).
+    void updateDollBehavior(DOLL_SIMULATE_STATE newState);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    struct PartSubscription {
+        Ref<DollPart> part;
+        EventToken hit, bone, tear;
+    };
+
+    void startHoldVehicle();
+    void AddArrowForce(float amount);
+    bool Simulating() const;
+    void AddScore(int64_t amount, SCORE_TYPE type);
+    DollPart* PartNamed(std::string_view name) const;  // quiet lookup in `parts`
+    void SetSpring(std::string_view name, float spring, float angle);
+    void FlailFlyingDown();
+
+    std::vector<Ref<DollPart>> partOrder_;  // the parts in hierarchy order, the hip first
+    std::vector<PartSubscription> partSubscriptions_;
+    Ref<GameTimeService> gameTime_;
+    EventToken gameTimeSubscription_;
 };
 
 }  // namespace crashlab

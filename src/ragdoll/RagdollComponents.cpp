@@ -1,7 +1,14 @@
 #include "ragdoll/RagdollComponents.h"
 
+#include "platform/AudioContent.h"
+#include "platform/AudioSource.h"
+#include "progression/InstantiateObject.h"
 #include "ragdoll/BloodSpatterSurface.h"
 #include "ragdoll/BloodSplat.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/DollAnimaContent.h"
+#include "ragdoll/DollPart.h"
+#include "ragdoll/DontGoThroughThings.h"
 #include "ragdoll/GameParticlesManager.h"
 
 namespace crashlab {
@@ -24,6 +31,48 @@ void RegisterRagdollComponents(ComponentRegistry& registry) {
         .Field("spatterSpacing", &BloodSpatterSurface::spatterSpacing)
         .Field("splatterSize", &BloodSpatterSurface::splatterSize);
     registry.Register<BloodSplat>("BloodSplat").Field("radius", &BloodSplat::radius);
+    RegisterDollComponents(registry);
+    RegisterDollAnima(registry);
+}
+
+void RegisterDollComponents(ComponentRegistry& registry) {
+    AddInstantiateObjectFields(registry.Register<Doll>("Doll"))
+        .Field("mainColor", &Doll::mainColor)
+        .Field("alterColor", &Doll::alterColor)
+        .Field("partBreakForce", &Doll::partBreakForce)
+        .Field("partJointBreakForce", &Doll::partJointBreakForce)
+        .Field("minDamage", &Doll::minDamage)
+        .Field("pushForce", &Doll::pushForce)
+        .Field("pushStart", &Doll::pushStart)
+        .Field("pushEnd", &Doll::pushEnd)
+        .Field("Holders", &Doll::Holders)
+        .Field("scream", &Doll::scream)
+        .Field("ouch", &Doll::ouch)
+        .Field("relaxVelocity", &Doll::relaxVelocity)
+        .Field("flyDownPhaseTime", &Doll::flyDownPhaseTime)
+        .Field("springForce", &Doll::springForce)
+        .Field("groundLayer", &Doll::groundLayer)
+        .Field("holderBreakForce", &Doll::holderBreakForce)
+        .Field("bloodPrefab", &Doll::bloodPrefab)
+        .Field("bloodTearPrefab", &Doll::bloodTearPrefab)
+        .Field("dollAudioPrefab", &Doll::dollAudioPrefab)
+        .Field("ouchClip", &Doll::ouchClip)
+        .Field("screamClip", &Doll::screamClip)
+        .Field("allowSound", &Doll::allowSound)
+        .Action("eject", &Doll::eject)
+        .Action("RandomPushUp", &Doll::RandomPushUp)
+        .Action("ShowBoneAll", &Doll::ShowBoneAll)
+        .Action("FreezeDoll", &Doll::FreezeDoll)
+        .Action("NoVelocity", &Doll::NoVelocity)
+        .Action("ScreamOnce", &Doll::ScreamOnce)
+        .Action("StopScream", &Doll::StopScream);
+    registry.Register<DollPart>("DollPart")
+        .Field("boneShowTime", &DollPart::boneShowTime)
+        .Field("hitTime", &DollPart::hitTime)
+        .Field("hitColor", &DollPart::hitColor);
+    registry.Register<DontGoThroughThings>("DontGoThroughThings")
+        .Field("layerMask", &DontGoThroughThings::layerMask)
+        .Field("skinWidth", &DontGoThroughThings::skinWidth);
 }
 
 }  // namespace crashlab

@@ -5,5 +5,7 @@
 namespace crashlab {
 
 void RegisterRagdollComponents(ComponentRegistry& registry);
+// The doll, its parts and their anti-tunnelling step (called by RegisterRagdollComponents).
+void RegisterDollComponents(ComponentRegistry& registry);
 
 }  // namespace crashlab
