@@ -212,7 +212,7 @@ std::optional<RunFile> LoadRunFile(const std::string& path, std::string* error) 
     std::string readError;
     auto text = Files::ReadAll(path, &readError);
     if (!text) {
-        if (error) *error = path + ": cannot read the run file: " + readError;
+        if (error) *error = readError;  // names the file and says why
         return std::nullopt;
     }
     return ParseRunFile(*text, path, error);

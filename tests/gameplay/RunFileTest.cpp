@@ -178,7 +178,7 @@ TEST(RunFileTest, MistakesInLevelDollAndTheWholeFile) {
 TEST(RunFileTest, AFileThatCannotBeReadSaysWhich) {
     std::string error;
     EXPECT_FALSE(LoadRunFile("/nonexistent/run.json", &error));
-    EXPECT_EQ(error.rfind("/nonexistent/run.json: cannot read the run file", 0), 0u) << error;
+    EXPECT_NE(error.find("cannot read /nonexistent/run.json"), std::string::npos) << error;
 }
 
 }  // namespace
