@@ -424,7 +424,8 @@ void GameController::HideCount() {
 // Real seconds that pass only while the game is not paused: a countdown stands still behind the
 // pause menu instead of ending the run under it.
 Routine GameController::WaitRealUnpaused(float seconds) {
-    float left = seconds;
+    // A little slack, so that a whole number of frames that sums to `seconds` is enough.
+    float left = seconds - 1e-4f;
     while (left > 0) {
         co_await NextFrame();
         if (_currentState != GAMESTATE::PAUSE) left -= Time::unscaledDeltaTime();
