@@ -237,6 +237,17 @@ class DollTest : public EngineTest {
         return floor;
     }
 
+    // A new contact with `other` as the physics layer reports it, with one contact point.
+    static Collision ContactWith(GameObject* other, Vector3 relativeVelocity, Vector3 at = {}) {
+        Collision contact;
+        contact.collider = other->GetComponent<Collider>();
+        contact.gameObject = other;
+        contact.transform = &other->transform();
+        contact.relativeVelocity = relativeVelocity;
+        contact.contacts.push_back(ContactPoint{at, {0, 1, 0}, nullptr, nullptr, 0});
+        return contact;
+    }
+
     void Simulating() { gc->SetStateForTests(GAMESTATE::SIMULATING); }
     // Launches a started doll in a simulating run, as the controller does.
     void Launch(Doll* doll, float amount = 1, Vehicle* vehicle = nullptr) {

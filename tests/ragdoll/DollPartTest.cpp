@@ -72,14 +72,8 @@ TEST_F(DollPartTest, AContactDealsTheRelativeSpeedTimesTheMultiplierTruncated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         DollPart* part = doll->parts.at(c.part);
-        Collision contact;
-        contact.collider = floor->GetComponent<Collider>();
-        contact.gameObject = floor;
-        contact.transform = &floor->transform();
-        contact.relativeVelocity = c.relativeVelocity;
-        contact.contacts.push_back(ContactPoint{{1, 2, 0}, {0, 1, 0}, nullptr, nullptr, 0});
         const int64_t before = score().damageScore;
-        part->OnCollisionEnter(contact);
+        part->OnCollisionEnter(ContactWith(floor, c.relativeVelocity));
         EXPECT_EQ(score().damageScore - before, c.damage);
         // The ground bookkeeping ran as well.
         EXPECT_TRUE(part->touchGround);
@@ -242,16 +236,18 @@ TEST_F(DollPartTest, ATornPartTakesDamageUntilTheTearIsSeenAndNoneAfter) {
     Doll* doll = MakeDoll();
     Frame();
     Simulating();
+    GameObject* floor = Floor(-20);
     DollPart* hand = doll->parts.at("RightHand");
     Destroy(hand->partHingeJoint.get());
-    // The hinge is gone, but this frame's tear detection has not run yet.
-    hand->Damage(60, {});
+    // The hinge is gone, but this frame's tear detection has not run yet: a contact still hurts.
+    hand->OnCollisionEnter(ContactWith(floor, {0, 60, 0}));
     EXPECT_EQ(score().damageScore, 60);
     EXPECT_EQ(score().boneBreakScore, 60);
     Frame();
     ASSERT_TRUE(hand->teared);
     hand->lerping = 0;
-    hand->Damage(60, {});
+    hand->OnCollisionEnter(ContactWith(floor, {0, 60, 0}));
+    hand->Damage(60, {});  // nor do the props' blades
     EXPECT_EQ(score().damageScore, 60);
     EXPECT_EQ(score().boneBreakScore, 60);
     EXPECT_EQ(hand->lerping, 0);
