@@ -1,15 +1,19 @@
 // The doll templates in content/templates/dolls: each one loads, has the fourteen named parts on
-// the doll layer with thirteen hinges to their parents, stands about eight units tall, settles
-// when dropped onto a ground without flying apart, and draws in its two colours.
+// the doll layer nested below the hip with thirteen hinges to their parents, carries its grip
+// points, launch markers and sounds, stands about eight units tall, settles when dropped onto a
+// ground without flying apart (still nested, as dynamic bodies), and draws in its two colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/AudioContent.h"
+#include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/Files.h"
 #include "platform/Instantiate.h"
@@ -22,6 +26,10 @@
 #include "platform/Rigidbody.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TemplateLibrary.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/DollAnima.h"
+#include "ragdoll/DollPart.h"
+#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab::testing {
 namespace {
@@ -55,6 +63,8 @@ class DollTemplateTest : public RenderTest {
     void SetUp() override {
         RegisterPhysicsComponents(registry);
         RegisterRenderComponents(registry);
+        RegisterAudioComponents(registry);
+        RegisterRagdollComponents(registry);
         Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
     }
     void TearDown() override { Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false); }
@@ -65,10 +75,11 @@ class DollTemplateTest : public RenderTest {
         return t ? Instantiate(*t, at, Quaternion::identity()) : nullptr;
     }
 
+    // The parts in hierarchy order, parents first.
     static std::vector<GameObject*> Parts(GameObject* doll) {
         std::vector<GameObject*> parts;
-        for (int i = 0; i < doll->transform().childCount(); ++i)
-            parts.push_back(doll->transform().GetChild(i)->gameObject());
+        for (Rigidbody* body : doll->GetComponentsInChildren<Rigidbody>(true))
+            parts.push_back(body->gameObject());
         return parts;
     }
 
@@ -82,30 +93,11 @@ class DollTemplateTest : public RenderTest {
         return Bounds::FromMinMax(lo, hi);
     }
 
-    // Turns parts about their hinges by the given angles (degrees, counter-clockwise), carrying
-    // the parts below along; the bodies are made kinematic so that the pose holds.
+    // Turns parts about their hinges by the given angles (degrees, counter-clockwise); the parts
+    // below follow because they are nested. The bodies stay kinematic, so the pose holds.
     static void Pose(GameObject* doll, const std::map<std::string, float>& angles) {
-        std::map<std::string, Vector3> rest;
-        std::map<std::string, float> turned;
-        for (GameObject* part : Parts(doll)) {
-            rest[part->name] = part->transform().localPosition();
-            part->GetComponent<Rigidbody>()->SetIsKinematic(true);
-        }
-        // Parts are listed parents first.
-        for (GameObject* part : Parts(doll)) {
-            const std::string& parent = kParentOf.at(part->name);
-            if (parent.empty()) continue;
-            const float base = turned[parent];
-            const auto own = angles.find(part->name);
-            turned[part->name] = base + (own == angles.end() ? 0.0f : own->second);
-            const Vector3 offset = rest[part->name] - rest[parent];
-            const float r = base * 3.14159265f / 180;
-            const Vector3 from = doll->transform().Find(parent)->localPosition();
-            part->transform().SetLocalPosition(
-                {from.x + offset.x * std::cos(r) - offset.y * std::sin(r),
-                 from.y + offset.x * std::sin(r) + offset.y * std::cos(r), 0});
-            part->transform().SetLocalRotation(Quaternion::Euler({0, 0, turned[part->name]}));
-        }
+        for (const auto& [name, angle] : angles)
+            doll->transform().FindDeep(name)->SetLocalRotation(Quaternion::Euler({0, 0, angle}));
     }
 
     static void MakeGround() {
@@ -115,7 +107,7 @@ class DollTemplateTest : public RenderTest {
     }
 };
 
-TEST_F(DollTemplateTest, EachDollHasTheNamedPartsHingedToTheirParents) {
+TEST_F(DollTemplateTest, EachDollHasTheNamedPartsNestedAndHingedToTheirParents) {
     for (const char* name : kDolls) {
         SCOPED_TRACE(name);
         GameObject* doll = Make(name);
@@ -130,22 +122,118 @@ TEST_F(DollTemplateTest, EachDollHasTheNamedPartsHingedToTheirParents) {
             EXPECT_EQ(part->layer, kDollLayer);
             EXPECT_TRUE(part->GetComponent<Rigidbody>());
             EXPECT_TRUE(part->GetComponent<Collider>());
+            EXPECT_TRUE(part->GetComponent<Rigidbody>()->isKinematic()) << "posed until launch";
+            // Children: the picture, the joint cap, the bleeding point, then the hidden bone.
+            ASSERT_GE(part->transform().childCount(), 4);
+            EXPECT_TRUE(
+                part->transform().GetChild(0)->gameObject()->GetComponent<SpriteRenderer>());
+            EXPECT_EQ(part->transform().GetChild(2)->gameObject()->name, "BleedPoint");
+            GameObject* bone = part->transform().GetChild(3)->gameObject();
+            EXPECT_NE(bone->name.find("bone"), std::string::npos);
+            EXPECT_TRUE(bone->GetComponent<SpriteRenderer>());
+            EXPECT_FALSE(bone->activeSelf());
             auto* hinge = part->GetComponent<HingeJoint>();
             if (parent->second.empty()) {
+                EXPECT_EQ(part->transform().parent(), &doll->transform())
+                    << "the hip is the root body";
                 EXPECT_FALSE(hinge);
                 continue;
             }
+            // Nested below the part it hangs from, with its origin on the hinge.
+            ASSERT_TRUE(part->transform().parent());
+            EXPECT_EQ(part->transform().parent()->gameObject()->name, parent->second);
+            EXPECT_EQ(part->transform().localRotation(), Quaternion::identity());
             ASSERT_TRUE(hinge);
             ++hinges;
             ASSERT_TRUE(hinge->connectedBody());
             EXPECT_EQ(hinge->connectedBody()->gameObject()->name, parent->second);
             EXPECT_TRUE(hinge->useLimits());
             EXPECT_LT(hinge->limits().min, hinge->limits().max);
-            // The third child is where a severed part bleeds from.
-            ASSERT_GE(part->transform().childCount(), 3);
-            EXPECT_EQ(part->transform().GetChild(2)->gameObject()->name, "BleedPoint");
+            EXPECT_EQ(hinge->anchor(), Vector3::zero());
         }
         EXPECT_EQ(hinges, 13);
+    }
+}
+
+// Each doll is its own catalogue item, holds a vehicle at both hands and feet, is pushed from
+// behind its hip towards a point ahead and a little up, and has its voices and part sounds.
+TEST_F(DollTemplateTest, EachDollIsACatalogueItemWithGripsLaunchMarkersAndSounds) {
+    std::set<std::string> names;
+    int32_t lastPrice = -1;
+    for (int id = 0; id < static_cast<int>(std::size(kDolls)); ++id) {
+        SCOPED_TRACE(kDolls[id]);
+        GameObject* root = Make(kDolls[id]);
+        ASSERT_TRUE(root);
+        Doll* doll = root->GetComponent<Doll>();
+        ASSERT_TRUE(doll);
+        EXPECT_TRUE(root->GetComponent<DollAnima>());
+        EXPECT_EQ(doll->id, id);
+        EXPECT_TRUE(names.insert(doll->itemName).second)
+            << "names key purchases: " << doll->itemName;
+        EXPECT_GT(doll->price, lastPrice) << "dearer the further down the list";
+        lastPrice = doll->price;
+        EXPECT_EQ(doll->price == 0, id == 0);
+        EXPECT_EQ(doll->playTime == 0, id == 0) << "the free doll needs no unlocking";
+        EXPECT_GE(doll->bonusCoinEarn, 1.0f);
+        EXPECT_FALSE(doll->isEventItem);
+
+        EXPECT_GT(doll->minDamage, 0);
+        EXPECT_GT(doll->partBreakForce, doll->minDamage);
+        EXPECT_GT(doll->partJointBreakForce, doll->partBreakForce);
+        EXPECT_GT(doll->pushForce, 0.0f);
+        EXPECT_GT(doll->springForce, 0.0f);
+        EXPECT_GT(doll->holderBreakForce, 0.0f);
+        EXPECT_EQ(doll->groundLayer & (1 << kDollLayer), 0)
+            << "the anti-tunnelling ray skips dolls";
+        EXPECT_EQ(doll->bloodPrefab.name(), "effects/blood");
+        EXPECT_EQ(doll->bloodTearPrefab.name(), "effects/blood_tear");
+        EXPECT_TRUE(doll->bloodPrefab.Get());
+        EXPECT_TRUE(doll->bloodTearPrefab.Get());
+
+        std::set<std::string> gripped;
+        for (const Ref<Transform>& holder : doll->Holders) {
+            ASSERT_TRUE(holder);
+            Transform* part = holder->parent();
+            ASSERT_TRUE(part && part->gameObject()->GetComponent<Rigidbody>()) << "on a part";
+            gripped.insert(part->gameObject()->name);
+            Collider* collider = part->gameObject()->GetComponent<Collider>();
+            const Vector3 p = holder->position();
+            const Bounds b = collider->bounds();
+            EXPECT_TRUE(p.x >= b.min().x - 0.05f && p.x <= b.max().x + 0.05f &&
+                        p.y >= b.min().y - 0.05f && p.y <= b.max().y + 0.05f)
+                << "the grip lies on its part";
+        }
+        EXPECT_EQ(gripped,
+                  (std::set<std::string>{"LeftHand", "RightHand", "LeftFoot", "RightFoot"}));
+
+        ASSERT_TRUE(doll->pushStart && doll->pushEnd);
+        EXPECT_TRUE(doll->pushStart->activeSelf());
+        EXPECT_TRUE(doll->pushStart->GetComponent<SpriteRenderer>()) << "a visible marker";
+        const Vector3 start = doll->pushStart->transform().position();
+        const Vector3 push = doll->pushEnd->transform().position() - start;
+        const Vector3 hip = root->transform().FindDeep("Hip")->position();
+        EXPECT_LT(start.x, hip.x) << "behind the hip";
+        EXPECT_GT(push.x, 0.0f);
+        EXPECT_GT(push.y, 0.0f);
+        EXPECT_LT(push.y, push.x * 0.6f) << "ahead and a little up";
+        int pushed = 0;
+        for (Collider* c : Physics::OverlapSphere(start, 2))
+            pushed += c->gameObject()->layer == kDollLayer;
+        EXPECT_GE(pushed, 6) << "the push reaches the hip, the body and the upper limbs";
+
+        ASSERT_TRUE(doll->scream && doll->ouch);
+        EXPECT_NE(doll->scream.get(), doll->ouch.get());
+        EXPECT_TRUE(doll->scream->loop());
+        EXPECT_TRUE(doll->screamClip && doll->ouchClip);
+        EXPECT_EQ(doll->scream->clip(), doll->screamClip);
+        EXPECT_EQ(doll->ouch->clip(), doll->ouchClip);
+        for (const auto& [name, part] : doll->parts) {
+            EXPECT_TRUE(part->hitAudio && part->hitAudio->clip()) << name;
+            EXPECT_TRUE(part->boneBreakAudio && part->boneBreakAudio->clip()) << name;
+            EXPECT_NE(part->hitAudio.get(), part->boneBreakAudio.get()) << name;
+            EXPECT_TRUE(part->boneSpite) << name;
+        }
+        EXPECT_EQ(doll->parts.size(), kParentOf.size());
     }
 }
 
@@ -157,7 +245,7 @@ TEST_F(DollTemplateTest, EachDollIsAboutEightUnitsTallWithALargeHead) {
         Frame();
         const float height = ColliderBounds(doll).size().y;
         EXPECT_NEAR(height, 8.0f, 0.6f);
-        Collider* head = doll->transform().Find("Head")->gameObject()->GetComponent<Collider>();
+        Collider* head = doll->transform().FindDeep("Head")->gameObject()->GetComponent<Collider>();
         ASSERT_TRUE(head);
         EXPECT_NEAR(head->bounds().size().y / height, 0.2f, 0.04f);
     }
@@ -198,10 +286,17 @@ TEST_F(DollTemplateTest, EachDollDroppedOntoTheGroundSettlesInOnePiece) {
             x += 30;
             GameObject* doll = Make(name, {x, 10, 0});
             ASSERT_TRUE(doll) << name;
+            // The template's build is tested here, not its breaking: a head-first landing at
+            // 19 m/s may tear the neck, as the game means it to (docs/content.md), so the joints
+            // are made unbreakable, as editor play makes them. Released as a launch releases it:
+            // the parts put side by side under the root and made dynamic.
+            Doll* behaviour = doll->GetComponent<Doll>();
+            behaviour->partJointBreakForce = 1000000;
+            behaviour->StartSimulate(0, nullptr);
             doll->transform().SetRotation(Quaternion::Euler(0, 0, start.turn));
             doll->transform().SetPosition({x, start.turn == 0 ? 10.0f : 18.0f, 0});
             // Tip it so that it falls over rather than balancing on its feet.
-            doll->transform().Find("Head")->gameObject()->GetComponent<Rigidbody>()->AddForce(
+            doll->transform().FindDeep("Head")->gameObject()->GetComponent<Rigidbody>()->AddForce(
                 {start.push, 0, 0}, ForceMode::Impulse);
         }
     Frame();
