@@ -1,15 +1,25 @@
 // The catalogue and text packs that ship in content/: they load without a problem, the items the
-// game relies on are there, and every text key the screens look up is translated in every pack
-// with the same placeholders as the English text.
+// game relies on are there (the dolls are the full doll templates), and every text key the screens
+// look up is translated in every pack with the same placeholders as the English text. The
+// catalogue's templates carry the game's own components, so every component is registered here.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
 
-#include "ProgressionFixture.h"
+#include "gameplay/GameplayComponents.h"
+#include "levels/LevelsComponents.h"
+#include "platform/AudioContent.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
+#include "platform/PhysicsContent.h"
+#include "platform/RenderContent.h"
+#include "platform/UIComponents.h"
+#include "progression/ProgressionFixture.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/DollAnima.h"
+#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab::testing {
 namespace {
@@ -48,7 +58,20 @@ std::set<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
-class ShippedContentTest : public ProgressionTest {};
+class ShippedContentTest : public ProgressionTest {
+  protected:
+    void SetUp() override {
+        ProgressionTest::SetUp();
+        ComponentRegistry& registry = ComponentRegistry::Global();
+        RegisterPhysicsComponents(registry);
+        RegisterRenderComponents(registry);
+        RegisterAudioComponents(registry);
+        RegisterUIComponents(registry);
+        RegisterLevelsComponents(registry);
+        RegisterRagdollComponents(registry);
+        RegisterGameplayComponents(registry);
+    }
+};
 
 TEST_F(ShippedContentTest, TheCatalogueLoadsWithTheStarterItems) {
     LogCapture log;
@@ -61,6 +84,18 @@ TEST_F(ShippedContentTest, TheCatalogueLoadsWithTheStarterItems) {
     EXPECT_EQ(doll->itemName, "Default Doll");
     EXPECT_EQ(doll->price, 0);
     EXPECT_EQ(flow->GetDollPrefab("Default Doll"), doll);
+    // Each doll item is the doll itself, ready to be copied into a run.
+    const auto& dolls = flow->PoolOf(SHOP_TYPE::DOLL);
+    ASSERT_EQ(dolls.size(), 4u);
+    std::set<std::string> dollNames;
+    for (const auto& item : dolls) {
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(dynamic_cast<Doll*>(item.get())) << item->itemName;
+        EXPECT_TRUE(item->gameObject()->GetComponent<DollAnima>()) << item->itemName;
+        EXPECT_EQ(flow->GetDollPrefab(item->itemName), item.get());
+        dollNames.insert(item->itemName);
+    }
+    EXPECT_EQ(dollNames.size(), dolls.size()) << "item names key purchases, so they must differ";
     InstantiateObject* vehicle = flow->GetVehiclePrefab(0);
     ASSERT_NE(vehicle, nullptr);
     EXPECT_EQ(vehicle->price, 0);
