@@ -24,6 +24,7 @@
 #include "platform/PngCodec.h"
 #include "platform/Random.h"
 #include "platform/RenderDemo.h"
+#include "platform/Scene.h"
 #include "platform/RenderSystem.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
@@ -178,7 +179,13 @@ int RunGame(const GameOptions& options) {
 
     // Seeded once the engine is up, so nothing done while starting moves the sequence on.
     if (options.seed) Random::InitState(*options.seed);
-    if (options.demo) BuildRenderDemo();
+    if (options.demo) {
+        BuildRenderDemo();
+    } else {
+        // The game opens on the run scene until the menus exist.
+        CreateRunServices(false);
+        SceneManager::LoadScene(std::string(kGameplaySceneName));
+    }
 
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents(engine)) break;

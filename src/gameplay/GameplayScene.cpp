@@ -6,6 +6,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
+#include "gameplay/RunKeys.h"
 #include "levels/Level.h"
 #include "platform/BackgroundGradient.h"
 #include "platform/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/TemplateRef.h"
 #include "platform/Transform.h"
 #include "platform/UILabel.h"
+#include "platform/UIRoot.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "ragdoll/Doll.h"
@@ -94,9 +96,25 @@ void BuildGameplayScene(Scene&) {
     GameObject* controllerObject = GameObject::Create("GameController");
     auto* gc = controllerObject->AddComponent<GameController>();
     Transform* under = &controllerObject->transform();
-    GameObject* count = GameObject::Create("lbCount", under);
-    gc->lbCount = count->AddComponent<UILabel>();
-    count->SetActive(false);
+    // The run's labels: the countdown in the middle, and what the keys do until the in-run
+    // screen takes over.
+    GameObject* screen = GameObject::Create("RunScreen");
+    screen->AddComponent<UIRoot>();
+    auto label = [&](const char* name, UIAnchor anchor, Vector2 offset, float size) {
+        auto* text = GameObject::Create(name, &screen->transform())->AddComponent<UILabel>();
+        text->Place(anchor, offset);
+        text->SetSize(1200, size * 1.5f);
+        text->SetFontSize(size);
+        text->bold = true;
+        text->color = Color::white();
+        return text;
+    };
+    gc->lbCount = label("lbCount", UIAnchor::Center, {0, 80}, 160);
+    gc->lbCount->gameObject()->SetActive(false);
+    auto* keys = controllerObject->AddComponent<RunKeys>();
+    keys->powerLabel = label("Power", UIAnchor::Bottom, {0, 100}, 44);
+    keys->scoreLabel = label("Score", UIAnchor::Top, {0, -40}, 44);
+    keys->hintLabel = label("Keys", UIAnchor::Bottom, {0, 30}, 26);
     for (Ref<GameObject>* button : {&gc->ejectButton, &gc->useKitButton, &gc->propsButton}) {
         const char* name = button == &gc->ejectButton    ? "EjectButton"
                            : button == &gc->useKitButton ? "UseKitButton"

@@ -134,7 +134,8 @@ void DollAnima::BuildPoseClips() {
 }
 
 void DollAnima::playPose(const std::string& prefix, int32_t index) {
-    if (!anima) return;
+    // A new doll has no pose row until the run knows whether it rides a vehicle.
+    if (!anima || prefix.empty()) return;
     anima->SetEnabled(true);
     if (anima->Play(StateName(prefix, index))) anima->Sample();
 }

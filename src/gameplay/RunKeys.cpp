@@ -1,0 +1,101 @@
+#include "gameplay/RunKeys.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gameplay/GameController.h"
+#include "platform/Format.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/UILabel.h"
+#include "progression/GameFlowData.h"
+#include "progression/PlayerPersistentData.h"
+#include "ragdoll/Doll.h"
+
+namespace crashlab {
+
+namespace {
+
+// A doll the player may pick here: free, or bought.
+bool CanPickDoll(int32_t id) {
+    const GameFlowData* flow = GameFlowData::Instance();
+    const InstantiateObject* doll = flow ? flow->GetDollPrefab(id) : nullptr;
+    if (!doll) return false;
+    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
+    return doll->price <= 0 || (data && data->hasShopItem("DOLL" + std::to_string(id), id));
+}
+
+}  // namespace
+
+void RunKeys::Update() {
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    const GAMESTATE state = gc->State();
+    if (Input::GetKeyDown(KeyCode::R) && state != GAMESTATE::JUST_LOADED) {
+        charging = false;
+        gc->resetSimulate();
+    } else if (Input::GetKeyDown(KeyCode::P) || Input::GetKeyDown(KeyCode::Escape)) {
+        if (state == GAMESTATE::PAUSE)
+            gc->resumeGame();
+        else if (state == GAMESTATE::SIMULATING)
+            gc->pauseGame();
+    } else if (state == GAMESTATE::PREGAME_READY) {
+        if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
+        if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
+        for (int i = 0; i < 9; ++i)
+            if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i)) &&
+                CanPickDoll(i))
+                gc->createDoll(i);
+        if (Input::GetKeyDown(KeyCode::Space)) {
+            charging = true;
+            power = 0;
+        }
+        if (charging && Input::GetKey(KeyCode::Space))
+            power = std::min(1.0f, power + Time::unscaledDeltaTime() / kChargeSeconds);
+        if (charging && Input::GetKeyUp(KeyCode::Space)) {
+            charging = false;
+            gc->startSimulate(power);
+        }
+    }
+    ShowLabels();
+}
+
+void RunKeys::ShowLabels() {
+    const GameController* gc = GameController::Instance();
+    const GAMESTATE state = gc->State();
+    if (powerLabel) {
+        const bool show = state == GAMESTATE::PREGAME_READY;
+        powerLabel->gameObject()->SetActive(show);
+        if (show) powerLabel->SetText(Format("Power {0}%", static_cast<int>(power * 100 + 0.5f)));
+    }
+    if (scoreLabel) {
+        const bool show = state == GAMESTATE::SIMULATING || state == GAMESTATE::POSTGAME ||
+                          state == GAMESTATE::PAUSE;
+        scoreLabel->gameObject()->SetActive(show);
+        if (show) scoreLabel->SetText(Format("Score {0}", gc->score.totalScore));
+    }
+    if (hintLabel) {
+        std::string hint;
+        switch (state) {
+            case GAMESTATE::PREGAME_READY:
+                hint =
+                    "Hold Space to charge, release to launch   Left/Right: pose   1-9: your dolls";
+                break;
+            case GAMESTATE::SIMULATING:
+                hint = "P: pause   R: start again";
+                break;
+            case GAMESTATE::PAUSE:
+                hint = "Paused   P: go on   R: start again";
+                break;
+            case GAMESTATE::POSTGAME:
+                hint = "R: start again";
+                break;
+            default:
+                break;
+        }
+        hintLabel->SetText(hint);
+    }
+}
+
+}  // namespace crashlab

@@ -1,0 +1,29 @@
+#pragma once
+// The keyboard drives the run until the in-run screen and its power bar take over: hold Space to
+// charge the launch power and release to launch, the arrow keys change the pose, the number keys
+// pick an owned doll, R starts the set-up again and P pauses. Labels show the power, the score and
+// the keys.
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace crashlab {
+
+class UILabel;
+
+class RunKeys : public Behaviour {
+  public:
+    static constexpr float kChargeSeconds = 1.2f;  // from no power to full power
+
+    Ref<UILabel> powerLabel;
+    Ref<UILabel> scoreLabel;
+    Ref<UILabel> hintLabel;
+    float power = 0;
+    bool charging = false;
+
+    void Update() override;
+
+  private:
+    void ShowLabels();
+};
+
+}  // namespace crashlab
