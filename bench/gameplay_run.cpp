@@ -13,24 +13,17 @@
 
 #include <unistd.h>
 
+#include "gameplay/GameComponents.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GameplayComponents.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
-#include "levels/LevelsComponents.h"
-#include "platform/AudioContent.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/PhysicsContent.h"
-#include "platform/RenderContent.h"
 #include "platform/Settings.h"
-#include "platform/UIComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "ragdoll/Doll.h"
-#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab {
 namespace {
@@ -41,15 +34,7 @@ constexpr double kPushEvery = 2;  // game seconds
 // Components registered and the stored data in a scratch folder, once for the whole program.
 void PrepareOnce() {
     static const bool prepared = [] {
-        ComponentRegistry& registry = ComponentRegistry::Global();
-        RegisterPhysicsComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterUIComponents(registry);
-        RegisterProgressionComponents(registry);
-        RegisterLevelsComponents(registry);
-        RegisterRagdollComponents(registry);
-        RegisterGameplayComponents(registry);
+        RegisterGameComponents();
         const auto folder = std::filesystem::temp_directory_path() /
                             ("crashlab-bench-" + std::to_string(::getpid()));
         std::error_code ec;

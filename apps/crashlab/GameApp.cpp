@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "FramePacer.h"
-#include "GameComponents.h"
+#include "gameplay/GameComponents.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"

@@ -6,43 +6,24 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorModeData.h"
+#include "gameplay/GameComponents.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
-#include "gameplay/GameplayComponents.h"
 #include "gameplay/ReplaysData.h"
 #include "levels/Ground.h"
 #include "levels/Level.h"
-#include "levels/LevelsComponents.h"
-#include "platform/AudioContent.h"
 #include "platform/Collider.h"
 #include "platform/EngineFixture.h"
 #include "platform/Physics.h"
-#include "platform/PhysicsContent.h"
-#include "platform/RenderContent.h"
 #include "platform/ScratchDir.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "platform/UIComponents.h"
 #include "platform/UILabel.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
-#include "progression/ProgressionComponents.h"
-#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab::testing {
-
-inline void RegisterAllGameComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Global();
-    RegisterPhysicsComponents(registry);
-    RegisterRenderComponents(registry);
-    RegisterAudioComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterProgressionComponents(registry);
-    RegisterLevelsComponents(registry);
-    RegisterRagdollComponents(registry);
-    RegisterGameplayComponents(registry);
-}
 
 class RunTest : public EngineTest {
   protected:
@@ -54,7 +35,7 @@ class RunTest : public EngineTest {
     Level* levelPrefab = nullptr;
 
     void SetUp() override {
-        RegisterAllGameComponents();
+        RegisterGameComponents();
         SettingsStore::UseSharedFile(dir / "settings.db");
         Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
         {

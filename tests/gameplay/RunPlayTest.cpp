@@ -8,24 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameplayComponents.h"
+#include "gameplay/GameComponents.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
-#include "levels/LevelsComponents.h"
-#include "platform/AudioContent.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Physics.h"
-#include "platform/PhysicsContent.h"
-#include "platform/RenderContent.h"
 #include "platform/ScratchDir.h"
 #include "platform/Settings.h"
-#include "platform/UIComponents.h"
 #include "progression/GameFlowData.h"
-#include "progression/ProgressionComponents.h"
-#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab {
 namespace {
@@ -37,15 +30,7 @@ class RunPlayTest : public ::testing::Test {
     testing::ScratchDir dir;
 
     void SetUp() override {
-        ComponentRegistry& registry = ComponentRegistry::Global();
-        RegisterPhysicsComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterUIComponents(registry);
-        RegisterProgressionComponents(registry);
-        RegisterLevelsComponents(registry);
-        RegisterRagdollComponents(registry);
-        RegisterGameplayComponents(registry);
+        RegisterGameComponents();
         SettingsStore::UseSharedFile(dir / "settings.db");
         Files::SetDataFolder(dir.path());
     }

@@ -1,4 +1,4 @@
-#include "GameComponents.h"
+#include "gameplay/GameComponents.h"
 
 #include "gameplay/GameplayComponents.h"
 #include "levels/LevelsComponents.h"
