@@ -250,6 +250,18 @@ class RideTest : public DollTest {
         seat->SetUseGravity(false);
         go->AddComponent<VehiclePart>();
     }
+
+    // A doll launched on that vehicle with full power, weightless so that only the test moves it,
+    // one frame after the launch.
+    Doll* LaunchRiding() {
+        Doll* doll = MakeDoll();
+        MakeVehicle();
+        Frame();
+        Launch(doll, 1, vehicle);
+        Weightless(doll);
+        Frame();
+        return doll;
+    }
 };
 
 TEST_F(RideTest, ARideGripsTheVehicleAndStartsItsEngine) {
@@ -282,12 +294,7 @@ TEST_F(RideTest, ARideGripsTheVehicleAndStartsItsEngine) {
 }
 
 TEST_F(RideTest, TheEjectButtonGoesWhenTheLastGripBreaks) {
-    Doll* doll = MakeDoll();
-    MakeVehicle();
-    Frame();
-    Launch(doll, 1, vehicle);
-    Weightless(doll);
-    Frame();
+    Doll* doll = LaunchRiding();
     Destroy(doll->holderJoints[0].get());
     Frame();
     EXPECT_TRUE(doll->holdVehicle());
@@ -304,12 +311,7 @@ TEST_F(RideTest, TheEjectButtonGoesWhenTheLastGripBreaks) {
 }
 
 TEST_F(RideTest, EjectLetsGoAndThrowsTheHipUp) {
-    Doll* doll = MakeDoll();
-    MakeVehicle();
-    Frame();
-    Launch(doll, 1, vehicle);
-    Weightless(doll);
-    Frame();
+    Doll* doll = LaunchRiding();
     const Vector3 before = Momentum(doll);
     doll->eject();
     EXPECT_FALSE(doll->holdVehicle());
@@ -331,12 +333,7 @@ TEST_F(DollTest, WithoutAVehicleTheEjectButtonGoesFromTheFirstFrame) {
 }
 
 TEST_F(RideTest, ADollAwayFromTheVehicleIsNoLongerOnIt) {
-    Doll* doll = MakeDoll();
-    MakeVehicle();
-    Frame();
-    Launch(doll, 1, vehicle);
-    Weightless(doll);
-    Frame();
+    Doll* doll = LaunchRiding();
     ASSERT_EQ(doll->state, DOLL_SIMULATE_STATE::ON_VEHICLE);
     Destroy(vehicle->gameObject());
     Frame();
