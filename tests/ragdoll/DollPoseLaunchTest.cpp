@@ -1,7 +1,8 @@
 // The shipped dolls' tuning, launched from their standing pose in a simulating run: a full-power
 // launch into a wall breaks bones, a gentle one-unit drop breaks none, and in every case the doll
 // stays in the picture plane, keeps its parts near each other (nothing explodes) and comes to a
-// stop that holds (no jitter at rest).
+// stop that holds (no jitter at rest). On the test ground, played as a run file, full power
+// breaks bones every time and now and then tears a part off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,15 @@
 #include <string>
 
 #include "DollFixture.h"
+#include "gameplay/GameplayComponents.h"
+#include "gameplay/RunFile.h"
+#include "gameplay/RunFilePlayer.h"
+#include "gameplay/RunReport.h"
 #include "platform/Files.h"
 #include "platform/Instantiate.h"
 #include "platform/Random.h"
+#include "platform/UIComponents.h"
+#include "progression/ProgressionComponents.h"
 #include "ragdoll/DollAnima.h"
 
 namespace crashlab::testing {
@@ -126,7 +133,6 @@ class DollPoseLaunchTest : public DollTest {
 TEST_F(DollPoseLaunchTest, AFullPowerLaunchIntoAWallBreaksBones) {
     Floor(0);
     Box("Wall", {16, 10, 0}, {2, 20, 1});
-    int tears = 0, runs = 0;
     for (const char* name : kDolls)
         for (uint32_t seed : kSeeds) {
             SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
@@ -134,12 +140,7 @@ TEST_F(DollPoseLaunchTest, AFullPowerLaunchIntoAWallBreaksBones) {
             EXPECT_GT(o.launchSpeed, 20.0f);
             EXPECT_GE(o.boneBreaks, 1);
             ExpectSound(o);
-            tears += o.tears > 0;
-            ++runs;
         }
-    // Now and then a limb comes off, but not in every crash.
-    EXPECT_GE(tears, 1);
-    EXPECT_LT(tears, runs);
 }
 
 TEST_F(DollPoseLaunchTest, AGentleDropOfOneUnitBreaksNothing) {
@@ -151,6 +152,69 @@ TEST_F(DollPoseLaunchTest, AGentleDropOfOneUnitBreaksNothing) {
         EXPECT_EQ(o.tears, 0);
         ExpectSound(o);
     }
+}
+
+// The test ground as the game plays it: a run file per doll and seed, each in an engine of its own.
+class TestGroundRunTest : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+
+    void SetUp() override {
+        ComponentRegistry& registry = ComponentRegistry::Global();
+        RegisterPhysicsComponents(registry);
+        RegisterRenderComponents(registry);
+        RegisterAudioComponents(registry);
+        RegisterUIComponents(registry);
+        RegisterProgressionComponents(registry);
+        RegisterLevelsComponents(registry);
+        RegisterRagdollComponents(registry);
+        RegisterGameplayComponents(registry);
+        SettingsStore::UseSharedFile(dir / "settings.db");
+        Files::SetDataFolder(dir.path());
+    }
+    void TearDown() override {
+        Physics::IgnoreLayerCollision(8, 8, false);
+        SettingsStore::UseSharedFile(std::nullopt);
+    }
+
+    static std::optional<RunReport> Play(int doll, uint32_t seed) {
+        const std::string text =
+            R"({"level": "testground", "power": 1, "timeLimit": 30, "doll": )" +
+            std::to_string(doll) + R"(, "seed": )" + std::to_string(seed) + "}";
+        std::string error;
+        const auto run = ParseRunFile(text, "run.json", &error);
+        EXPECT_TRUE(run) << error;
+        if (!run) return std::nullopt;
+        TestClock clock;
+        Engine engine(&clock);
+        RunPlayHooks hooks;
+        hooks.frame = [&] {
+            clock.Advance(1.0 / 60);
+            engine.Tick();
+            return true;
+        };
+        RunFailure failure;
+        auto report = PlayRunFile(*run, "run.json", hooks, &failure);
+        EXPECT_TRUE(report) << failure.message;
+        return report;
+    }
+};
+
+TEST_F(TestGroundRunTest, FullPowerBreaksBonesEveryTimeAndNowAndThenTearsAPartOff) {
+    int torn = 0, runs = 0;
+    for (int doll = 0; doll < static_cast<int>(std::size(kDolls)); ++doll)
+        for (uint32_t seed : kSeeds) {
+            SCOPED_TRACE("doll " + std::to_string(doll) + " seed " + std::to_string(seed));
+            const auto report = Play(doll, seed);
+            ASSERT_TRUE(report && report->doll);
+            EXPECT_EQ(report->outcome, RunOutcome::Postgame) << "came to rest";
+            EXPECT_GT(report->doll->maxVelocity, 20);
+            EXPECT_GE(report->doll->totalBoneBreaks, 1);
+            torn += report->doll->totalDismemberments > 0;
+            ++runs;
+        }
+    EXPECT_GE(torn, 1);
+    EXPECT_LE(torn, runs / 3) << "a tear stays the exception";
 }
 
 }  // namespace

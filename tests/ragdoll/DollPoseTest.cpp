@@ -220,6 +220,12 @@ TEST_F(DollPoseTest, PoseChecksKnowTheTableAndNameAnUnknownPrefix) {
         ASSERT_EQ(log.Lines().size(), known ? 0u : 1u) << c.prefix;
         if (!known) EXPECT_EQ(log.Lines()[0].text, "no pose name!");
     }
+    {
+        LogCapture log;
+        anima->playPose("", 0);  // the first doll of a run scene, before a prefix is chosen
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_FALSE(anima->anima->isPlaying());
+    }
     EXPECT_EQ(anima->getMaxPose("Plane"), 3);
     EXPECT_EQ(anima->getMaxPose("Rocket"), -1);
     EXPECT_EQ(DollAnima::StateName("Car", 2), "Car2");
