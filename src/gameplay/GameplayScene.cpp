@@ -78,6 +78,8 @@ void ChooseLevel(GameFlowData& flow) {
 void BuildGameplayScene(Scene&) {
     SceneTemplates().Clear();
     Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
+    // Blood splats are found by queries only; nothing touches them, so they cost no contact tests.
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kBloodLayer, layer);
 
     GameObject::Create("Sky")->AddComponent<BackgroundGradient>();  // the day sky
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -17,6 +17,8 @@ inline constexpr std::string_view kGameplaySceneName = "gameplay";
 inline constexpr int kGameplaySceneIndex = 2;
 // Layer of every doll part; parts of one doll never collide with each other.
 inline constexpr int kDollLayer = 8;
+// Layer of the blood splats left by impact effects.
+inline constexpr int kBloodLayer = 12;
 
 // Registers "gameplay" with the scene manager of the current engine. Safe to call again.
 void RegisterGameplayScene();

@@ -122,7 +122,17 @@ std::vector<RaycastHit> World::Ray(Vector3 origin, Vector3 direction, float maxD
             ColliderState* collider;
         };
         std::vector<Hit> hits;
-        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        // Skips the exact (and costly) shape test for objects that could only give hits the mask
+        // or the trigger choice would drop anyway.
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* rec =
+                object ? static_cast<const ObjectRec*>(object->getUserPointer()) : nullptr;
+            if (!rec) return false;
+            for (const ColliderState* c : rec->owners)
+                if (Reportable(c, mask, triggers)) return true;
+            return false;
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             auto* rec = static_cast<const ObjectRec*>(r.m_collisionObject->getUserPointer());
             if (!rec) return m_closestHitFraction;
