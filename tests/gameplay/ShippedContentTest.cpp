@@ -8,18 +8,12 @@
 #include <set>
 #include <string>
 
-#include "gameplay/GameplayComponents.h"
-#include "levels/LevelsComponents.h"
-#include "platform/AudioContent.h"
+#include "gameplay/GameComponents.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
-#include "platform/PhysicsContent.h"
-#include "platform/RenderContent.h"
-#include "platform/UIComponents.h"
 #include "progression/ProgressionFixture.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/DollAnima.h"
-#include "ragdoll/RagdollComponents.h"
 
 namespace crashlab::testing {
 namespace {
@@ -62,14 +56,7 @@ class ShippedContentTest : public ProgressionTest {
   protected:
     void SetUp() override {
         ProgressionTest::SetUp();
-        ComponentRegistry& registry = ComponentRegistry::Global();
-        RegisterPhysicsComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterUIComponents(registry);
-        RegisterLevelsComponents(registry);
-        RegisterRagdollComponents(registry);
-        RegisterGameplayComponents(registry);
+        RegisterGameComponents();
     }
 };
 

@@ -12,15 +12,13 @@
 #include <string>
 
 #include "DollFixture.h"
-#include "gameplay/GameplayComponents.h"
+#include "gameplay/GameComponents.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
 #include "platform/Files.h"
 #include "platform/Instantiate.h"
 #include "platform/Random.h"
-#include "platform/UIComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "ragdoll/DollAnima.h"
 
 namespace crashlab::testing {
@@ -160,15 +158,7 @@ class TestGroundRunTest : public ::testing::Test {
     ScratchDir dir;
 
     void SetUp() override {
-        ComponentRegistry& registry = ComponentRegistry::Global();
-        RegisterPhysicsComponents(registry);
-        RegisterRenderComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterUIComponents(registry);
-        RegisterProgressionComponents(registry);
-        RegisterLevelsComponents(registry);
-        RegisterRagdollComponents(registry);
-        RegisterGameplayComponents(registry);
+        RegisterGameComponents();
         SettingsStore::UseSharedFile(dir / "settings.db");
         Files::SetDataFolder(dir.path());
     }
