@@ -10,6 +10,7 @@
 
 #include "gameplay/GameComponents.h"
 #include "gameplay/GameplayScene.h"
+#include "gameplay/HeadlessRun.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
@@ -44,29 +45,18 @@ class RunPlayTest : public ::testing::Test {
     std::optional<RunReport> Play(const std::string& text, RunFailure* failure = nullptr,
                                   std::vector<std::pair<int, double>>* pictures = nullptr,
                                   double every = 0.5) {
-        std::string error;
-        const auto run = ParseRunFile(text, "run.json", &error);
-        EXPECT_TRUE(run) << error;
-        if (!run) return std::nullopt;
-        TestClock clock;
-        Engine engine(&clock);
-        RunPlayHooks hooks;
-        hooks.frame = [&] {
-            clock.Advance(kFrame);
-            engine.Tick();
-            return true;
-        };
         double launch = -1;
-        if (pictures) {
-            hooks.screenshotEvery = every;
-            hooks.screenshot = [&, pictures](int index) {
-                if (launch < 0) launch = Time::timeAsDouble();
-                pictures->emplace_back(index, Time::timeAsDouble() - launch);
-                return true;
-            };
-        }
         RunFailure ignored;
-        auto report = PlayRunFile(*run, "run.json", hooks, failure ? failure : &ignored);
+        auto report =
+            testing::PlayRunText(text, failure ? failure : &ignored, [&](RunPlayHooks& hooks) {
+                if (!pictures) return;
+                hooks.screenshotEvery = every;
+                hooks.screenshot = [&launch, pictures](int index) {
+                    if (launch < 0) launch = Time::timeAsDouble();
+                    pictures->emplace_back(index, Time::timeAsDouble() - launch);
+                    return true;
+                };
+            });
         if (!failure) EXPECT_TRUE(report) << ignored.message;
         return report;
     }

@@ -13,6 +13,7 @@
 
 #include "DollFixture.h"
 #include "gameplay/GameComponents.h"
+#include "gameplay/HeadlessRun.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
@@ -171,20 +172,8 @@ class TestGroundRunTest : public ::testing::Test {
         const std::string text =
             R"({"level": "testground", "power": 1, "timeLimit": 30, "doll": )" +
             std::to_string(doll) + R"(, "seed": )" + std::to_string(seed) + "}";
-        std::string error;
-        const auto run = ParseRunFile(text, "run.json", &error);
-        EXPECT_TRUE(run) << error;
-        if (!run) return std::nullopt;
-        TestClock clock;
-        Engine engine(&clock);
-        RunPlayHooks hooks;
-        hooks.frame = [&] {
-            clock.Advance(1.0 / 60);
-            engine.Tick();
-            return true;
-        };
         RunFailure failure;
-        auto report = PlayRunFile(*run, "run.json", hooks, &failure);
+        auto report = PlayRunText(text, &failure);
         EXPECT_TRUE(report) << failure.message;
         return report;
     }
