@@ -24,8 +24,8 @@
 #include "platform/PngCodec.h"
 #include "platform/Random.h"
 #include "platform/RenderDemo.h"
-#include "platform/Scene.h"
 #include "platform/RenderSystem.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 
