@@ -43,7 +43,6 @@ struct UnlockableByPlayShopItem;
 
 class GameController : public MonoSingleton<GameController> {
   public:
-    static constexpr float kTargetFrameRate = 60;
     static constexpr std::string_view kDefaultDollName = "Default Doll";
 
     static GameController* instance() { return Instance(); }

@@ -54,11 +54,6 @@ void Level::AddTotalLevelScore(int64_t amount) {
         data->AddTotalLevelScore(levelID, static_cast<float>(amount));
 }
 
-int64_t Level::TotalLevelScore() const {
-    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    return data ? static_cast<int64_t>(data->GetTotalLevelScore(levelID)) : 0;
-}
-
 void Level::exportPropPlacers(PropsViewCamera* camera) {
     if (!camera) return;
     for (const Ref<PropPlacer>& placer : placers)

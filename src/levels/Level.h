@@ -30,8 +30,6 @@ class PropPlacer : public Behaviour {
 
 class Level : public CatalogueLevel {
   public:
-    static constexpr std::string_view kTotalLevelScorePrefix = "TotalLevelScore_";
-
     Ref<Transform> vehicleSpawn;
     Ref<Transform> noVehicleSpawn;
     std::vector<Ref<PropPlacer>> placers;
@@ -52,7 +50,6 @@ class Level : public CatalogueLevel {
     void StartSimulateStaticObject();
     // A run scored `amount` more points on this level; kept for the level's lifetime.
     void AddTotalLevelScore(int64_t amount);
-    int64_t TotalLevelScore() const;
 
     void exportPropPlacers(PropsViewCamera* camera);
     void exportPropViewCam(PropsViewCamera* camera);
