@@ -227,6 +227,7 @@ TEST_F(GameControllerTest, TheEndOfARunRecordsItAndCountsOnlyNormalPlay) {
          {Case{PlayMode::Normal, 1}, Case{PlayMode::Editor, 0}, Case{PlayMode::OnlineLevel, 0}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         SettingsStore::Shared().SetInt(StatsManager::k_STAT_totalDismount, 0);
+        SettingsStore::Shared().SetInt(StatsManager::k_STAT_bestScore, 0);
         if (gc) {
             Destroy(gc->gameObject());
             Frame();
@@ -240,6 +241,8 @@ TEST_F(GameControllerTest, TheEndOfARunRecordsItAndCountsOnlyNormalPlay) {
         gc->endGame();  // a late second call changes nothing
         EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
         EXPECT_EQ(StatsManager::STAT_totalDismount(), c.dismounts);
+        EXPECT_EQ(StatsManager::STAT_bestScore(), c.dismounts ? 1234 : 0);
+        EXPECT_EQ(StatsManager::STAT_vehicleBreaks(), 0);  // no vehicle, nothing added
         EXPECT_EQ(flow->simulateCount, runsBefore + 1);
         const auto& record = ReplaysData::Instance()->DismountData;
         ASSERT_TRUE(record.has_value());
