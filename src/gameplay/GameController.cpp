@@ -232,6 +232,8 @@ void GameController::createDoll(int32_t id) {
 }
 
 void GameController::createVehicle(int32_t id) {
+    // The pose the player chose stays with the same vehicle; a different one starts its row at 0.
+    if (currentDoll) lastSelectedPose = currentDoll->currentPose;
     if (currentVehicle) {
         if (id != lastVehicleID) lastSelectedPose = 0;
         Destroy(currentVehicle->gameObject());

@@ -3,15 +3,19 @@
 // a reset, the end of a run in each play mode, unlock progress and mission progress.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gameplay/RunFixture.h"
 #include "gameplay/RunServices.h"
+#include "platform/Files.h"
 #include "platform/Rigidbody.h"
 #include "progression/StatsManager.h"
 #include "ragdoll/Doll.h"
+#include "ragdoll/Vehicle.h"
 
 namespace crashlab::testing {
 namespace {
@@ -326,6 +330,67 @@ TEST_F(GameControllerTest, MissionsAdvanceSevenTimesWithTheScoreTwiceAndNoVehicl
                                                                    {M::BreakVehiclePart, 0},
                                                                    {M::TotalScore, 500}}));
     RunServices::missionProgress = nullptr;
+}
+
+// The shipped content plus a plain cart as vehicle 0 of the catalogue.
+class GameControllerVehicleTest : public GameControllerTest {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path content = dir / "content";
+        fs::copy(Files::ContentFolder(), content, fs::copy_options::recursive);
+        fs::create_directories(content / "templates" / "vehicles");
+        std::ofstream(content / "templates" / "vehicles" / "cart.json") << R"({
+          "name": "Cart",
+          "components": [
+            {"type": "Vehicle", "id": 0, "itemName": "Test Cart", "prefix": "Car"},
+            {"type": "Rigidbody", "mass": 50, "isKinematic": true},
+            {"type": "BoxCollider", "size": [4, 1, 1]},
+            {"type": "VehiclePart"}
+          ]
+        })";
+        std::ofstream(content / "catalogue" / "catalogue.json") << R"({
+          "dolls": ["dolls/doll0", "dolls/doll1", "dolls/doll2", "dolls/doll3"],
+          "vehicles": ["vehicles/cart"]
+        })";
+        Files::SetContentFolder(content);
+        GameControllerTest::SetUp();
+    }
+    void TearDown() override {
+        GameControllerTest::TearDown();
+        Files::SetContentFolder({});
+    }
+};
+
+TEST_F(GameControllerVehicleTest, AVehicleTakesItsPoseRowAndOnlyANewIdResetsThePose) {
+    Start();
+    gc->createVehicle(0);
+    ASSERT_TRUE(gc->currentVehicle);
+    EXPECT_EQ(gc->currentVehicle->gameObject()->name, "Vehicle");
+    EXPECT_EQ(gc->lastVehicleName, "Test Cart");
+    EXPECT_EQ(gc->currentDoll->savedPrefix, "Car");
+    EXPECT_EQ(gc->currentDoll->currentPose, 0);
+    EXPECT_FALSE(gc->currentDoll->pushStart->activeSelf());
+    EXPECT_EQ(gc->currentDoll->transform().position(), levelPrefab->vehicleSpawn->position());
+
+    gc->nextPose();
+    gc->createVehicle(0);  // the same vehicle again keeps the pose
+    EXPECT_EQ(gc->currentDoll->currentPose, 1);
+    gc->createDoll(2);  // so does a new doll
+    EXPECT_EQ(gc->currentDoll->savedPrefix, "Car");
+    EXPECT_EQ(gc->currentDoll->currentPose, 1);
+
+    gc->createVehicle(-1);  // another choice starts the new row at its first pose
+    EXPECT_FALSE(gc->currentVehicle);
+    EXPECT_EQ(gc->currentDoll->savedPrefix, "NoVehicle");
+    EXPECT_EQ(gc->currentDoll->currentPose, 0);
+    EXPECT_TRUE(gc->currentDoll->pushStart->activeSelf());
+    EXPECT_EQ(gc->lastVehicleName, "");
+
+    gc->createVehicle(0);
+    gc->startSimulate(1);
+    EXPECT_TRUE(gc->ejectButton->activeSelf());
+    EXPECT_FALSE(gc->useKitButton->activeSelf());
 }
 
 }  // namespace
