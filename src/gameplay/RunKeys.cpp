@@ -40,6 +40,9 @@ void RunKeys::Update() {
             gc->resumeGame();
         else if (state == GAMESTATE::SIMULATING)
             gc->pauseGame();
+    } else if (state == GAMESTATE::SIMULATING && gc->countRevival) {
+        // The revival offer stands; accepting it takes an advert, which the in-run screen shows.
+        if (Input::GetKeyDown(KeyCode::N)) gc->noThanksRevival();
     } else if (state == GAMESTATE::PREGAME_READY) {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
         if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
@@ -83,7 +86,8 @@ void RunKeys::ShowLabels() {
                     "Hold Space to charge, release to launch   Left/Right: pose   1-9: your dolls";
                 break;
             case GAMESTATE::SIMULATING:
-                hint = "P: pause   R: start again";
+                hint = gc->countRevival ? "Revival offer   N: no thanks   R: start again"
+                                        : "P: pause   R: start again";
                 break;
             case GAMESTATE::PAUSE:
                 hint = "Paused   P: go on   R: start again";

@@ -49,6 +49,15 @@ TEST_F(RunKeysTest, HoldingSpaceChargesAndReleasingLaunches) {
     EXPECT_EQ(gc->State(), GAMESTATE::PREGAME_READY);
 }
 
+TEST_F(RunKeysTest, NDeclinesTheRevivalOffer) {
+    gc->startSimulate(0);
+    gc->currentDoll->FreezeDoll();
+    for (int i = 0; i < 600 && !gc->isShowRevival; ++i) Frame();
+    ASSERT_TRUE(gc->isShowRevival);
+    Press(KeyCode::N);
+    EXPECT_EQ(gc->State(), GAMESTATE::POSTGAME);
+}
+
 TEST_F(RunKeysTest, OnlyFreeOrOwnedDollsCanBePicked) {
     Press(KeyCode::Alpha2);  // doll 1 has a price and is not owned
     EXPECT_EQ(gc->currentDoll->id, 0);
