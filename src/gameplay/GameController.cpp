@@ -55,14 +55,6 @@ T* ItemOf(InstantiateObject* item) {
 
 }  // namespace
 
-CivilTime GameController::LocalNow() {
-    const time_t now = ::time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
 // ---- state ------------------------------------------------------------------------------------
 
 void GameController::SetState(GAMESTATE state) {
@@ -588,7 +580,7 @@ void GameController::SetDismountData() {
         return;
     }
     records->DismountData = crashlab::DismountData(
-        localNow ? localNow() : LocalNow(), currentLevel ? currentLevel->levelName : "",
+        localNow ? localNow() : crashlab::LocalNow(), currentLevel ? currentLevel->levelName : "",
         lastDollName, lastVehicleName, currentDoll ? currentDoll->savedPrefix : "",
         currentDoll ? currentDoll->currentPose : 0, lastKitName, std::move(propNames), {},
         static_cast<float>(score.totalScore));

@@ -84,7 +84,6 @@ class GameController : public MonoSingleton<GameController> {
     std::function<Level*(const EditorMap& map, Transform* parent)> levelBuilder;
     // The local clock that stamps the run record; replaceable for reproducible records.
     std::function<CivilTime()> localNow;
-    static CivilTime LocalNow();
 
     bool counting = false;
     RoutineHandle counter;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 
 #include "platform/Log.h"
 
@@ -356,6 +357,14 @@ std::string FormatDateTime(const CivilTime& time, std::string_view pattern) {
 
 std::optional<CivilTime> ParseDateTime(std::string_view text, std::string_view pattern) {
     return Parse(text, pattern, /*caseSensitive=*/false);
+}
+
+CivilTime LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 }  // namespace crashlab

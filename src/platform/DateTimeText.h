@@ -35,6 +35,9 @@ struct CivilTime {
 // True when the fields form a real date and time within years 1..9999.
 bool IsValid(const CivilTime& time);
 
+// The device clock's local date and time, to the second.
+CivilTime LocalNow();
+
 // Seconds since 1970-01-01 00:00:00 UTC, with the civil time read as UTC.
 std::int64_t ToUnixSeconds(const CivilTime& time);
 // nullopt outside years 1..9999.

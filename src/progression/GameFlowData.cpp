@@ -318,10 +318,8 @@ int32_t GameFlowData::CountComplete() const {
 // ---- daily coin reset -----------------------------------------------------------------------
 
 CivilTime GameFlowData::LocalToday() {
-    const time_t now = ::time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    const CivilTime now = LocalNow();
+    return CivilTime{now.year, now.month, now.day};
 }
 
 void GameFlowData::CheckResetCollectCoinLevel() {
