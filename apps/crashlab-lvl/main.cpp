@@ -7,7 +7,7 @@
 
 #include "editor/LevelFile.h"
 #include "editor/LevelJson.h"
-#include "platform/Files.h"
+#include "platform/storage/Files.h"
 #include "serialization/NrbfDecoder.h"
 #include "serialization/NrbfJson.h"
 

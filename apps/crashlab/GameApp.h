@@ -1,6 +1,6 @@
 #pragma once
 // The game program after its command line is read: engine, window and frame loop.
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 
 namespace crashlab {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameApp.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 
 int main(int argc, char** argv) {
     using namespace crashlab;

@@ -1,6 +1,6 @@
 #pragma once
 // Value records of 32-bit floats that carry positions and scales in level files.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace crashlab {
 

@@ -4,9 +4,9 @@
 
 #include "editor/LevelEditorManager.h"
 #include "editor/LevelJson.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 
 namespace crashlab {
 

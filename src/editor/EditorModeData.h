@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/EditorMap.h"
-#include "platform/Singletons.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Singletons.h"
 
 namespace crashlab {
 

@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "editor/LevelFile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Unicode.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/text/Unicode.h"
 
 namespace crashlab {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DateTimeText.h"
+#include "platform/text/DateTimeText.h"
 
 namespace crashlab {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A one-shot trigger volume of the demonstration scenes: the first collider to enter runs the
 // configured actions (typically the doll's eject); later entries do nothing.
-#include "platform/ActionList.h"
-#include "platform/Component.h"
+#include "platform/content/ActionList.h"
+#include "platform/core/Component.h"
 
 namespace crashlab {
 

@@ -2,11 +2,11 @@
 
 #include "gameplay/GameplayComponents.h"
 #include "levels/LevelsComponents.h"
-#include "platform/AudioContent.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/PhysicsContent.h"
-#include "platform/RenderContent.h"
-#include "platform/UIComponents.h"
+#include "platform/audio/AudioContent.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/physics/PhysicsContent.h"
+#include "platform/render/RenderContent.h"
+#include "platform/ui/UIComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "ragdoll/RagdollComponents.h"
 

@@ -11,16 +11,16 @@
 #include "levels/ParticleService.h"
 #include "levels/PropsViewCamera.h"
 #include "levels/RandomHexagon.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/UILabel.h"
-#include "platform/UITweener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITweener.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/StatsManager.h"
@@ -81,6 +81,11 @@ void GameController::SingletonAwake() {
     lastDollName = kDefaultDollName;
     lastVehicleName.clear();
     lastKitName.clear();
+    runLink_ = RunLink::current.Register(this);
+}
+
+void GameController::HideEjectButton() {
+    if (GameObject* button = ejectButton.get()) button->SetActive(false);
 }
 
 void GameController::Start() {
@@ -109,6 +114,7 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
+    runLink_.Reset();
     ++revivalRun_;  // a revival still on its way belongs to a scene that is gone
     if (subscribed_) score.OnScoreChange.Unsubscribe(scoreSubscription_);
     subscribed_ = false;
@@ -129,8 +135,8 @@ void GameController::spawnLevel() {
         return;
     }
     currentLevel = level;
-    level->exportPropPlacers(iCamera);
-    level->exportPropViewCam(iCamera);
+    level->exportPropPlacers(iCamera.get());
+    level->exportPropViewCam(iCamera.get());
     go->transform().SetParent(&transform());
     go->name = level->levelName;
     level->LoadSavedProp();
@@ -316,9 +322,9 @@ void GameController::createGDLinks(Transform* root) {
 // ---- launch -----------------------------------------------------------------------------------
 
 void GameController::selectProps() {
-    if (iCamera) {
-        iCamera->propsView = true;
-        iCamera->isMapView = true;
+    if (PropsViewCamera* camera = iCamera.get()) {
+        camera->propsView = true;
+        camera->isMapView = true;
     }
     if (currentLevel) currentLevel->showPropPlacers();
     SetState(GAMESTATE::PREGAME_PROPS);
@@ -326,7 +332,7 @@ void GameController::selectProps() {
 
 void GameController::readySimulate() {
     if (currentLevel) currentLevel->SavePropPlacerData();
-    if (iCamera) iCamera->propsView = false;
+    if (PropsViewCamera* camera = iCamera.get()) camera->propsView = false;
     if (currentLevel) currentLevel->hidePropPlacers();
     SetState(GAMESTATE::PREGAME_READY);
 }
@@ -553,7 +559,7 @@ void GameController::endGame() {
         gFData->UpdateAchievement(4, RoundHalfEven(static_cast<double>(airTime)));
         gFData->UpdateAchievement(5, SaturatingCast<int64_t>(flips));
         gFData->UpdateAchievement(6, vehicleBreaks);
-        if (MissionProgress* missions = RunServices::missionProgress) {
+        if (MissionProgress* missions = RunServices::missionProgress.get()) {
             using M = HalloweenMissionType;
             missions->AddMissionProgress(M::TotalScore, static_cast<float>(score.totalScore));
             missions->AddMissionProgress(M::BreakBone, static_cast<float>(breaks));
@@ -588,7 +594,7 @@ void GameController::SetDismountData() {
 
 void GameController::AddUnlockItem() {
     if (!currentLevel || !RunServices::unlockProgress) return;
-    UnlockProgress& unlocks = *RunServices::unlockProgress;
+    UnlockProgress& unlocks = *RunServices::unlockProgress.get();
     const float f = score.totalScore <= kUnlockScoreStep ? 0.1f : 1.0f;
     for (const UnlockableByPlayShopItem& item : currentLevel->unlockItem) {
         if (unlocks.CanUnlockItem(item)) continue;

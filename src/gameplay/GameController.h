@@ -15,12 +15,14 @@
 
 #include "gameplay/GameState.h"
 #include "gameplay/Score.h"
-#include "platform/DateTimeText.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Singletons.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/ServiceSlot.h"
+#include "platform/core/Singletons.h"
+#include "platform/text/DateTimeText.h"
+#include "ragdoll/RunLink.h"
 
 namespace crashlab {
 
@@ -41,7 +43,7 @@ class UILabel;
 class Vehicle;
 struct UnlockableByPlayShopItem;
 
-class GameController : public MonoSingleton<GameController> {
+class GameController : public MonoSingleton<GameController>, public RunLink {
   public:
     static constexpr std::string_view kDefaultDollName = "Default Doll";
 
@@ -56,7 +58,8 @@ class GameController : public MonoSingleton<GameController> {
     Ref<GameObject> useKitButton;
     Ref<GameObject> ejectButton;
     Ref<GameObject> coinButton;  // the coin balance, shown and hidden with the panels
-    PropsViewCamera* iCamera = nullptr;
+    // The in-run camera, once one has registered; empty again when it goes.
+    ServiceSlot<PropsViewCamera> iCamera;
     Score score;
     int32_t lastSelectedPose = 0;
     int32_t lastDollID = 0;
@@ -92,6 +95,10 @@ class GameController : public MonoSingleton<GameController> {
     GAMESTATE prevPause = GAMESTATE::JUST_LOADED;
 
     GAMESTATE State() const { return _currentState; }
+    // What the doll sees of the run.
+    bool IsSimulating() const override { return _currentState == GAMESTATE::SIMULATING; }
+    void addScore(int64_t amount, SCORE_TYPE type) override { score.addScore(amount, type); }
+    void HideEjectButton() override;
     // Raised after the state changed, and only when it really changed.
     Event<GAMESTATE> OnStateChange;
 
@@ -106,9 +113,9 @@ class GameController : public MonoSingleton<GameController> {
     void resetSimulate();
     void ClickResetSimulate() { resetSimulate(); }
     void trialUnlockItem(const UnlockableByPlayShopItem& item);
-    void startCountEndGame();
-    void stopCountEndgame();
-    void endGame();
+    void startCountEndGame() override;
+    void stopCountEndgame() override;
+    void endGame() override;
     void Revival();
     void noThanksRevival();
     void AddTotalLevelScore(int64_t amount, int64_t total);
@@ -150,6 +157,7 @@ class GameController : public MonoSingleton<GameController> {
     void SingletonAwake() override;
 
   private:
+    ServiceSlot<RunLink>::Registration runLink_;  // the doll's way to this run
     GAMESTATE _currentState = GAMESTATE::JUST_LOADED;
     GameFlowData* gFData = nullptr;
     EditorModeData* editorModeData = nullptr;

@@ -1,9 +1,9 @@
 #include "gameplay/GameTimeManager.h"
 
 #include "gameplay/GameController.h"
-#include "platform/Input.h"
-#include "platform/RenderSystem.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 
 namespace crashlab {
 namespace {

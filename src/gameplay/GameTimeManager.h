@@ -10,7 +10,7 @@
 // wait stands still until time runs again. The picture is drawn a little desaturated while time
 // runs slow.
 #include "levels/GameTimeService.h"
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace crashlab {
 

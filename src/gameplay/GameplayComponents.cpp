@@ -6,8 +6,8 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/SlowTimeOnHit.h"
 #include "levels/RandomHexagon.h"
-#include "platform/AudioSource.h"
-#include "platform/UILabel.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/UILabel.h"
 #include "ragdoll/ItemBaseComponents.h"
 
 namespace crashlab {

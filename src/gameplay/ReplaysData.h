@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "gameplay/DismountData.h"
-#include "platform/Singletons.h"
+#include "platform/core/Singletons.h"
 
 namespace crashlab {
 

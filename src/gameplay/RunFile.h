@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DateTimeText.h"
+#include "platform/text/DateTimeText.h"
 #include "progression/ShopType.h"
 
 namespace crashlab {

@@ -11,13 +11,13 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "progression/GameFlowData.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
@@ -40,19 +40,6 @@ class UnattendedScreen : public IngameScreen {
     void ShowRevival() override { revivalOffered = true; }
     void HideRevival() override {}
     void ShowMission() override {}
-};
-
-class ScreenRegistration {
-  public:
-    explicit ScreenRegistration(IngameScreen* screen) : previous_(RunServices::ingameScreen) {
-        RunServices::ingameScreen = screen;
-    }
-    ~ScreenRegistration() { RunServices::ingameScreen = previous_; }
-    ScreenRegistration(const ScreenRegistration&) = delete;
-    ScreenRegistration& operator=(const ScreenRegistration&) = delete;
-
-  private:
-    IngameScreen* previous_;
 };
 
 std::string IdList(const std::vector<Ref<InstantiateObject>>& pool) {
@@ -203,7 +190,7 @@ std::optional<RunReport> Player::Play() {
     }
 
     Random::InitState(run_.seed);
-    ScreenRegistration screen(&screen_);
+    const auto screen = RunServices::ingameScreen.Register(&screen_);
     RegisterGameplayScene();
     if (!SceneManager::LoadScene(std::string(kGameplaySceneName)))
         return Fail(RunFailureKind::Runtime, "the run scene could not be loaded");

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "gameplay/GameController.h"
-#include "platform/Format.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/UILabel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/text/Format.h"
+#include "platform/ui/UILabel.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "ragdoll/Doll.h"

@@ -3,8 +3,8 @@
 // charge the launch power and release to launch, the arrow keys change the pose, the number keys
 // pick an owned doll, R starts the set-up again and P pauses. Labels show the power, the score and
 // the keys.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace crashlab {
 

@@ -8,7 +8,7 @@
 
 #include "gameplay/GameController.h"
 #include "gameplay/RunFile.h"
-#include "platform/DateTimeText.h"
+#include "platform/text/DateTimeText.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
 

@@ -1,11 +1,13 @@
 #pragma once
 // The parts of the game a run reports to that live outside the run itself: the in-run screen,
 // unlock progress, seasonal missions, analytics and scene switching. Each is an interface with
-// one registration; the part that provides it registers itself, and the run goes on without it
-// when none is registered (a headless run, a test, a scene started on its own).
+// one registration; the part that provides it registers itself and keeps the registration, and
+// the run goes on without it when none is registered (a headless run, a test, a scene started on
+// its own) or when its provider has gone.
 #include <cstdint>
 #include <string>
 
+#include "platform/core/ServiceSlot.h"
 #include "progression/ShopType.h"
 
 namespace crashlab {
@@ -70,14 +72,14 @@ class SceneSwitcher {
     virtual void LoadReplay() = 0;
 };
 
-// One slot per service; null when none is registered. The provider clears its slot when it goes.
+// One slot per service; empty when none is registered or its provider has gone.
 struct RunServices {
-    static inline IngameScreen* ingameScreen = nullptr;
-    static inline IngameShop* ingameShop = nullptr;
-    static inline UnlockProgress* unlockProgress = nullptr;
-    static inline MissionProgress* missionProgress = nullptr;
-    static inline Analytics* analytics = nullptr;
-    static inline SceneSwitcher* sceneSwitcher = nullptr;
+    static inline ServiceSlot<IngameScreen> ingameScreen;
+    static inline ServiceSlot<IngameShop> ingameShop;
+    static inline ServiceSlot<UnlockProgress> unlockProgress;
+    static inline ServiceSlot<MissionProgress> missionProgress;
+    static inline ServiceSlot<Analytics> analytics;
+    static inline ServiceSlot<SceneSwitcher> sceneSwitcher;
 };
 
 }  // namespace crashlab

@@ -4,8 +4,8 @@
 // accepted increment, even one of 0, is announced with the new total.
 #include <cstdint>
 
-#include "gameplay/ScoreType.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
+#include "ragdoll/ScoreType.h"
 
 namespace crashlab {
 

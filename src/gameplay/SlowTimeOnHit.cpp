@@ -1,6 +1,6 @@
 #include "gameplay/SlowTimeOnHit.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace crashlab {
 

@@ -3,9 +3,9 @@
 // configured actions and plays a dramatic slow motion in real time (a tenth of normal speed for
 // 0.6 s, then almost frozen for 100 s), after which time runs normally again. Later entries do
 // nothing.
-#include "platform/ActionList.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/content/ActionList.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace crashlab {
 

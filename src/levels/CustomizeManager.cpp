@@ -1,6 +1,6 @@
 #include "levels/CustomizeManager.h"
 
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 
 namespace crashlab {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
 
 namespace crashlab {
 

@@ -7,8 +7,8 @@
 //
 // One per scene: the first one created is registered, a later one destroys its own object, and a
 // destroyed one reads as absent.
-#include "platform/Event.h"
-#include "platform/Singletons.h"
+#include "platform/core/Event.h"
+#include "platform/core/Singletons.h"
 
 namespace crashlab {
 

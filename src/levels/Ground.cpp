@@ -4,10 +4,10 @@
 
 #include "levels/CustomizeManager.h"
 #include "levels/ICanShowDust.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsTypes.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progression/PlayerPersistentData.h"
 
 namespace crashlab {

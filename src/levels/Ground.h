@@ -2,9 +2,9 @@
 // A floor surface of a level: takes the player's chosen ground colour and raises dust where a
 // doll or vehicle part hits it hard.
 #include "levels/ParticleService.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
 
 namespace crashlab {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "levels/Ground.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsTypes.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace crashlab {
 namespace {

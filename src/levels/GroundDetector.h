@@ -6,8 +6,8 @@
 // detector it touches now.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace crashlab {
 

@@ -4,11 +4,11 @@
 
 #include "levels/IStaticObject.h"
 #include "levels/PropsViewCamera.h"
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/Transform.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/storage/Settings.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 

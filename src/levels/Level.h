@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "progression/CatalogueLevel.h"
 #include "progression/UnlockMission.h"
 #include "progression/UnlockableByPlayShopItem.h"

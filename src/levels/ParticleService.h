@@ -6,10 +6,10 @@
 //
 // One per scene: the first one created is registered, a later one destroys its own object, and a
 // destroyed one reads as absent. Callers check that it exists and is active before using it.
-#include "platform/Math.h"
-#include "platform/Singletons.h"
-#include "platform/TemplateRef.h"
-#include "platform/Transform.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Math.h"
+#include "platform/core/Singletons.h"
+#include "platform/core/Transform.h"
 
 namespace crashlab {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Numbers.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace crashlab {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A group of decorative elements scattered over the play area at the start of every game: about
 // one element per 4000 square units, the rest of its children switched off.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace crashlab {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 
 namespace crashlab {
 

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 #include "progression/StoredText.h"
 
 namespace crashlab {

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DateTimeText.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Singletons.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Singletons.h"
+#include "platform/text/DateTimeText.h"
 #include "progression/CatalogueLevel.h"
 #include "progression/GameAchievement.h"
 #include "progression/InstantiateObject.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Numbers.h"
-#include "platform/Settings.h"
+#include "platform/core/Numbers.h"
+#include "platform/storage/Settings.h"
 #include "progression/StoredText.h"
 
 namespace crashlab {

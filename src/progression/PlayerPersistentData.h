@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Singletons.h"
+#include "platform/core/Event.h"
+#include "platform/core/Singletons.h"
 
 namespace crashlab {
 

@@ -1,7 +1,7 @@
 #include "progression/StatsManager.h"
 
-#include "platform/Numbers.h"
-#include "platform/Settings.h"
+#include "platform/core/Numbers.h"
+#include "platform/storage/Settings.h"
 #include "progression/GameFlowData.h"
 
 namespace crashlab {

@@ -1,14 +1,14 @@
 #include "ragdoll/BloodSpatterSurface.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Template.h"
-#include "platform/Time.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Template.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace crashlab {
 namespace {

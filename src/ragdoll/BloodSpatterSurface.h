@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/ParticleCollision.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/render/ParticleCollision.h"
 
 namespace crashlab {
 

@@ -1,7 +1,7 @@
 #include "ragdoll/BloodSplat.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 namespace crashlab {
 

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/GameController.h"
 #include "levels/GameTimeService.h"
 #include "levels/Ground.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
-#include "platform/Joint.h"
-#include "platform/Log.h"
-#include "platform/Numbers.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "ragdoll/DollAnima.h"
 #include "ragdoll/DollPart.h"
 #include "ragdoll/DontGoThroughThings.h"
+#include "ragdoll/RunLink.h"
 #include "ragdoll/Vehicle.h"
 #include "ragdoll/VehiclePart.h"
 
@@ -180,7 +180,6 @@ void Doll::Awake() {
 }
 
 void Doll::Start() {
-    gc = GameController::instance();
     isGrounded = true;
     onVehicle = false;
     state = DOLL_SIMULATE_STATE::RELAX;
@@ -362,7 +361,7 @@ void Doll::OnGameTimeChange(float timeScale) {
 // ---- part events ------------------------------------------------------------------------------
 
 void Doll::AddScore(int64_t amount, SCORE_TYPE type) {
-    if (GameController* controller = gc.get()) controller->score.addScore(amount, type);
+    if (RunLink* run = RunLink::current.get()) run->addScore(amount, type);
 }
 
 void Doll::OnPartHit(int32_t damage, DollPart* part) {
@@ -399,18 +398,18 @@ void Doll::OnPartTear(DollPart* part) {
 // ---- the run ----------------------------------------------------------------------------------
 
 bool Doll::Simulating() const {
-    const GameController* controller = gc.get();
-    return controller && controller->State() == GAMESTATE::SIMULATING;
+    const RunLink* run = RunLink::current.get();
+    return run && run->IsSimulating();
 }
 
 void Doll::FixedUpdate() {
     if (!Simulating()) return;
-    GameController* controller = gc.get();
+    RunLink* run = RunLink::current.get();
     const float now = Time::time();
     const float step = Time::deltaTime();
     const float elapsed = now - startSimulateTime;
     if (currentPlayMode == PlayMode::Normal && elapsed > kRunTimeLimit) {
-        controller->endGame();
+        run->endGame();
         return;
     }
     Rigidbody* hipBody = hip ? hip->rigidbody.get() : nullptr;
@@ -418,9 +417,9 @@ void Doll::FixedUpdate() {
     const float hipSpeed = hipVelocity.magnitude();
     if (elapsed > 1) {
         if (hipSpeed < kRestSpeed)
-            controller->startCountEndGame();
+            run->startCountEndGame();
         else
-            controller->stopCountEndgame();
+            run->stopCountEndgame();
     }
 
     checkGD.clear();
@@ -553,7 +552,7 @@ void Doll::Update() {
     if (!Simulating()) return;
     if (flyingDown) FlailFlyingDown();
     if (!holdVehicle()) {
-        if (GameObject* button = gc->ejectButton.get()) button->SetActive(false);
+        if (RunLink* run = RunLink::current.get()) run->HideEjectButton();
         if (Vehicle* vehicle = holdingVehicle.get()) vehicle->stopEngine();
     }
 }

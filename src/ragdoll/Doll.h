@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/ScoreType.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "progression/InstantiateObject.h"
 #include "progression/ShopType.h"
+#include "ragdoll/ScoreType.h"
 
 namespace crashlab {
 
@@ -25,7 +25,6 @@ class Collider;
 class DollAnima;
 class DollPart;
 class FixedJoint;
-class GameController;
 class GameObject;
 class GameTimeService;
 class GroundDetector;
@@ -82,7 +81,6 @@ class Doll : public InstantiateObject {
     float flyDownPhaseTime = 0.6f;
     float springForce = 0;
     DOLL_SIMULATE_STATE state = DOLL_SIMULATE_STATE::RELAX;
-    Ref<GameController> gc;
     int32_t currentPose = 0;
     int32_t groundLayer = -1;  // layer mask
     float holderBreakForce = 0;

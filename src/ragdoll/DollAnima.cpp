@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Joint.h"
-#include "platform/Log.h"
-#include "platform/TemplateLibrary.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationCurve.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Joint.h"
+#include "platform/storage/Files.h"
 #include "ragdoll/DollAnimaPoses.h"
 
 namespace crashlab {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace crashlab {
 

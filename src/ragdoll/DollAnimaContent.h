@@ -1,6 +1,6 @@
 #pragma once
 // Registers the doll's pose player for content (called by RegisterRagdollComponents).
-#include "platform/ComponentRegistry.h"
+#include "platform/content/ComponentRegistry.h"
 
 namespace crashlab {
 

@@ -5,9 +5,9 @@
 // part's collider entered it, as if the contact had been seen.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace crashlab {
 

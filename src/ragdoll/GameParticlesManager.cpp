@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Instantiate.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/GameObject.h"
 
 namespace crashlab {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "levels/ParticleService.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace crashlab {
 

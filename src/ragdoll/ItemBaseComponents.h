@@ -1,7 +1,7 @@
 #pragma once
 // Registers the vehicle and kit bases, so content can make plain vehicles and kits before their
 // own behaviours exist.
-#include "platform/ComponentRegistry.h"
+#include "platform/content/ComponentRegistry.h"
 
 namespace crashlab {
 

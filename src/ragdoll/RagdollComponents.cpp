@@ -1,7 +1,7 @@
 #include "ragdoll/RagdollComponents.h"
 
-#include "platform/AudioContent.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioContent.h"
+#include "platform/audio/AudioSource.h"
 #include "progression/InstantiateObject.h"
 #include "ragdoll/BloodSpatterSurface.h"
 #include "ragdoll/BloodSplat.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the components of the ragdoll layer that content may name.
-#include "platform/ComponentRegistry.h"
+#include "platform/content/ComponentRegistry.h"
 
 namespace crashlab {
 

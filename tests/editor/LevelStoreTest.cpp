@@ -3,14 +3,14 @@
 
 #include <fstream>
 
+#include "common/ScratchDir.h"
 #include "editor/EditorModeData.h"
 #include "editor/LevelEditorManager.h"
 #include "editor/LevelFile.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 
 namespace crashlab {
 namespace {

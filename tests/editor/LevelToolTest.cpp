@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
-#include "platform/ScratchDir.h"
+#include "common/ScratchDir.h"
+#include "platform/storage/Files.h"
 
 extern char** environ;
 

@@ -11,10 +11,12 @@
 
 #include "gameplay/RunFixture.h"
 #include "gameplay/RunServices.h"
-#include "platform/Files.h"
-#include "platform/Rigidbody.h"
+#include "levels/PropsViewCamera.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/Files.h"
 #include "progression/StatsManager.h"
 #include "ragdoll/Doll.h"
+#include "ragdoll/RunLink.h"
 #include "ragdoll/Vehicle.h"
 
 namespace crashlab::testing {
@@ -286,7 +288,7 @@ class FakeProgress : public UnlockProgress, public MissionProgress {
 
 TEST_F(GameControllerTest, OnlyTheFirstItemNotYetUnlockableAdvancesByTheScoreStep) {
     FakeProgress progress;
-    RunServices::unlockProgress = &progress;
+    const auto registration = RunServices::unlockProgress.Register(&progress);
     const UnlockableByPlayShopItem ready{UnlockableByPlayShopItemType::DOLL, 1};
     const UnlockableByPlayShopItem next{UnlockableByPlayShopItemType::VEHICLE, 2};
     progress.unlockable = {ready};
@@ -308,12 +310,11 @@ TEST_F(GameControllerTest, OnlyTheFirstItemNotYetUnlockableAdvancesByTheScoreSte
         EXPECT_FLOAT_EQ(progress.added[0].second.first, c.lo);
         EXPECT_FLOAT_EQ(progress.added[0].second.second, c.hi);
     }
-    RunServices::unlockProgress = nullptr;
 }
 
 TEST_F(GameControllerTest, MissionsAdvanceSevenTimesWithTheScoreTwiceAndNoVehicleBreaks) {
     FakeProgress progress;
-    RunServices::missionProgress = &progress;
+    const auto registration = RunServices::missionProgress.Register(&progress);
     Start();
     gc->startSimulate(0);
     gc->score.addScore(500, SCORE_TYPE::AIR);
@@ -329,7 +330,6 @@ TEST_F(GameControllerTest, MissionsAdvanceSevenTimesWithTheScoreTwiceAndNoVehicl
                                                                    {M::OnAir, air},
                                                                    {M::BreakVehiclePart, 0},
                                                                    {M::TotalScore, 500}}));
-    RunServices::missionProgress = nullptr;
 }
 
 // The shipped content plus a plain cart as vehicle 0 of the catalogue.
@@ -391,6 +391,39 @@ TEST_F(GameControllerVehicleTest, AVehicleTakesItsPoseRowAndOnlyANewIdResetsTheP
     gc->startSimulate(1);
     EXPECT_TRUE(gc->ejectButton->activeSelf());
     EXPECT_FALSE(gc->useKitButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace crashlab::testing
+
+namespace crashlab::testing {
+namespace {
+
+struct FakeCamera : PropsViewCamera {};
+
+TEST_F(GameControllerTest, LinksToAControllerOrCameraThatHasGoneReadAsAbsent) {
+    Start();
+    ASSERT_EQ(RunLink::current.get(), static_cast<RunLink*>(gc));
+    {
+        FakeCamera camera;
+        const auto registration = gc->iCamera.Register(&camera);
+        gc->selectProps();
+        EXPECT_TRUE(camera.propsView);
+        EXPECT_TRUE(camera.isMapView);
+    }
+    EXPECT_EQ(gc->iCamera.get(), nullptr);
+    gc->readySimulate();  // the camera has gone: nothing to tell
+    Doll* doll = gc->currentDoll.get();
+    doll->OnPartHit(30, doll->hip.get());
+    EXPECT_EQ(gc->score.totalScore, 0);  // points count only while simulating
+    gc->startSimulate(0);
+    doll->OnPartHit(30, doll->hip.get());
+    EXPECT_EQ(gc->score.totalScore, 30);
+
+    Destroy(gc->gameObject());  // absent at once, torn down at the end of the frame
+    EXPECT_EQ(RunLink::current.get(), nullptr);
+    Frame();
+    EXPECT_EQ(RunLink::current.get(), nullptr);
 }
 
 }  // namespace

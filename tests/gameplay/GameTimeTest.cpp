@@ -5,14 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "common/EngineFixture.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/GameplayComponents.h"
-#include "platform/EngineFixture.h"
-#include "platform/Input.h"
-#include "platform/Instantiate.h"
-#include "platform/Template.h"
-#include "platform/Time.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/Template.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace crashlab::testing {
 namespace {

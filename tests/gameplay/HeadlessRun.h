@@ -9,7 +9,7 @@
 
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace crashlab::testing {
 

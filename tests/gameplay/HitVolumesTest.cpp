@@ -5,12 +5,12 @@
 
 #include <functional>
 
+#include "common/EngineFixture.h"
 #include "gameplay/EjectOnHit.h"
 #include "gameplay/SlowTimeOnHit.h"
-#include "platform/Collider.h"
-#include "platform/EngineFixture.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace crashlab::testing {
 namespace {

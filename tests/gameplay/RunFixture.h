@@ -5,6 +5,8 @@
 // so real time and game time are both under the test's control.
 #include <gtest/gtest.h>
 
+#include "common/EngineFixture.h"
+#include "common/ScratchDir.h"
 #include "editor/EditorModeData.h"
 #include "gameplay/GameComponents.h"
 #include "gameplay/GameController.h"
@@ -12,14 +14,12 @@
 #include "gameplay/ReplaysData.h"
 #include "levels/Ground.h"
 #include "levels/Level.h"
-#include "platform/Collider.h"
-#include "platform/EngineFixture.h"
-#include "platform/Physics.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/UILabel.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/UILabel.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 

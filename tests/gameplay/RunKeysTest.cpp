@@ -4,7 +4,7 @@
 
 #include "gameplay/RunFixture.h"
 #include "gameplay/RunKeys.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "ragdoll/Doll.h"
 
 namespace crashlab::testing {

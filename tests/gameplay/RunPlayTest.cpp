@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "common/ScratchDir.h"
 #include "gameplay/GameComponents.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/HeadlessRun.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Physics.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 #include "progression/GameFlowData.h"
 
 namespace crashlab {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ScratchDir.h"
+#include "common/ScratchDir.h"
 
 extern char** environ;
 

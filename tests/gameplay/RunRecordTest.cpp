@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineFixture.h"
 #include "gameplay/DismountData.h"
 #include "gameplay/ReplaysData.h"
-#include "platform/EngineFixture.h"
 
 namespace crashlab::testing {
 namespace {

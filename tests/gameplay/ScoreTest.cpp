@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/EngineFixture.h"
 #include "gameplay/GameController.h"
 #include "gameplay/Score.h"
-#include "platform/EngineFixture.h"
 
 namespace crashlab::testing {
 namespace {

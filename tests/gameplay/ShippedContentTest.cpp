@@ -9,8 +9,8 @@
 #include <string>
 
 #include "gameplay/GameComponents.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/text/Format.h"
 #include "progression/ProgressionFixture.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/DollAnima.h"

@@ -6,7 +6,7 @@
 
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
-#include "platform/PhysicsScene.h"
+#include "platform/physics/PhysicsScene.h"
 
 namespace crashlab::testing {
 namespace {

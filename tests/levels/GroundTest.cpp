@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "common/ScratchDir.h"
 #include "levels/CustomizeManager.h"
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
 #include "levels/ICanShowDust.h"
 #include "levels/ParticleService.h"
-#include "platform/PhysicsScene.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Settings.h"
 #include "progression/PlayerPersistentData.h"
 
 namespace crashlab::testing {

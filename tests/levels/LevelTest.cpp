@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/EngineFixture.h"
+#include "common/ScratchDir.h"
 #include "levels/IStaticObject.h"
 #include "levels/Level.h"
-#include "platform/EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/Settings.h"
 #include "progression/InstantiateObject.h"
 
 namespace crashlab::testing {

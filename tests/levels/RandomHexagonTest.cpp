@@ -2,10 +2,10 @@
 // inside the bounds; the children beyond the count are switched off.
 #include <gtest/gtest.h>
 
+#include "common/EngineFixture.h"
 #include "levels/RandomHexagon.h"
-#include "platform/EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace crashlab::testing {
 namespace {

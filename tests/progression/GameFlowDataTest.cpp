@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ProgressionFixture.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Log.h"
 #include "progression/ShopType.h"
 
 namespace crashlab::testing {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/EngineFixture.h"
-#include "platform/Files.h"
-#include "platform/ScratchDir.h"
-#include "platform/Settings.h"
+#include "common/EngineFixture.h"
+#include "common/ScratchDir.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/ProgressionComponents.h"

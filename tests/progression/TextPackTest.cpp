@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ProgressionFixture.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/TextPack.h"
 
 namespace crashlab::testing {

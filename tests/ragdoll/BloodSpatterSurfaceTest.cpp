@@ -7,11 +7,11 @@
 #include <set>
 
 #include "ParticlesFixture.h"
-#include "platform/Collider.h"
-#include "platform/Instantiate.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "ragdoll/BloodSpatterSurface.h"
 
 namespace crashlab::testing {

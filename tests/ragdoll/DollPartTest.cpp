@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DollFixture.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "ragdoll/GameParticlesManager.h"
 
 namespace crashlab::testing {

@@ -17,9 +17,9 @@
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "gameplay/RunReport.h"
-#include "platform/Files.h"
-#include "platform/Instantiate.h"
-#include "platform/Random.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Random.h"
+#include "platform/storage/Files.h"
 #include "ragdoll/DollAnima.h"
 
 namespace crashlab::testing {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "DollFixture.h"
-#include "platform/Animation.h"
-#include "platform/Files.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
+#include "platform/animation/Animation.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "ragdoll/DollAnima.h"
 #include "ragdoll/DollAnimaPoses.h"
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "DollFixture.h"
-#include "platform/AudioClips.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/content/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "ragdoll/DollAnima.h"
 #include "ragdoll/DontGoThroughThings.h"
+#include "ragdoll/RunLink.h"
 #include "ragdoll/VehiclePart.h"
 
 namespace crashlab::testing {
@@ -60,7 +61,7 @@ TEST_F(DollTest, CreationGivesEveryBodyAPartWithSoundsAndTheTunnellingGuard) {
 TEST_F(DollTest, StartWeighsTintsAndOrdersThePartsByTheirNames) {
     Doll* doll = MakeDoll();
     Frame();
-    EXPECT_EQ(doll->gc.get(), gc);
+    EXPECT_EQ(RunLink::current.get(), static_cast<RunLink*>(gc));  // the run it reports to
     EXPECT_EQ(doll->state, DOLL_SIMULATE_STATE::RELAX);
     EXPECT_TRUE(doll->isGrounded);
     struct Case {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/EngineFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
+#include "common/EngineFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "ragdoll/DontGoThroughThings.h"
 
 namespace crashlab::testing {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/EngineFixture.h"
-#include "platform/Files.h"
-#include "platform/Instantiate.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RenderContent.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TemplateLibrary.h"
+#include "common/EngineFixture.h"
+#include "platform/content/Instantiate.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderContent.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Files.h"
 #include "ragdoll/BloodSplat.h"
 #include "ragdoll/GameParticlesManager.h"
 #include "ragdoll/RagdollComponents.h"

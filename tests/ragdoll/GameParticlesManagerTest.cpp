@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ParticlesFixture.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace crashlab::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineFixture.h"
-#include "platform/ScratchDir.h"
-#include "platform/TemplateLibrary.h"
+#include "common/EngineFixture.h"
+#include "common/ScratchDir.h"
+#include "platform/content/TemplateLibrary.h"
 #include "ragdoll/GameParticlesManager.h"
 #include "ragdoll/RagdollComponents.h"
 

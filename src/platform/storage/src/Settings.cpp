@@ -1,0 +1,464 @@
+#include "platform/storage/Settings.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Files.h"
+
+namespace crashlab {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours, so that a foreign SQLite file in our place is recognised and set aside
+// instead of being written into.
+constexpr int kApplicationId = 0x43724c62;
+constexpr int kSchemaVersion = 1;
+
+// How each value's type is written in the `type` column. Floats are kept as their 32 bit pattern
+// in an integer: SQLite turns a NaN into NULL, and the bit pattern keeps -0.0 and NaN exact.
+enum StoredType : int { kStoredInt = 0, kStoredFloat = 1, kStoredString = 2 };
+
+constexpr const char* kCreateSchema = R"sql(
+    CREATE TABLE IF NOT EXISTS settings(
+        key TEXT PRIMARY KEY NOT NULL,
+        type INTEGER NOT NULL,
+        value NOT NULL,
+        CHECK ((type IN (0, 1) AND typeof(value) = 'integer') OR
+               (type = 2 AND typeof(value) = 'text'))
+    ) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteOne = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteEvery = "DELETE FROM settings";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM settings";
+
+// A waiting writer (a second game instance, a tool) gets this long before a write fails.
+constexpr int kBusyTimeoutMs = 2000;
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// One prepared statement that lives for a single query during opening.
+class Query {
+  public:
+    Query(sqlite3* db, const char* sql) {
+        code_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() {
+        if (code_ != SQLITE_OK && code_ != SQLITE_ROW) return code_;
+        code_ = sqlite3_step(stmt_);
+        return code_;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+std::optional<int64_t> SingleInteger(sqlite3* db, const char* sql, int* code) {
+    Query query(db, sql);
+    *code = query.Step();
+    if (*code != SQLITE_ROW) return std::nullopt;
+    *code = SQLITE_OK;
+    return sqlite3_column_int64(query.get(), 0);
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    return text;
+}
+
+// SQLite keeps a database in up to three files; they travel together.
+const char* const kCompanionSuffixes[] = {"", "-wal", "-shm"};
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.string() + std::string(suffix));
+}
+
+// Renames the database and its companions to an unused "<name>.damaged-<UTC time>" name, so the
+// user's data survives for inspection. Returns the new name of the main file.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
+    std::error_code ec;
+    const std::string base = file.string() + ".damaged-" + UtcStamp();
+    fs::path aside;
+    for (int attempt = 1; attempt <= 1000 && aside.empty(); ++attempt) {
+        fs::path candidate =
+            attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+        bool taken = false;
+        for (const char* suffix : kCompanionSuffixes)
+            taken = taken || fs::symlink_status(WithSuffix(candidate, suffix), ec).type() !=
+                                 fs::file_type::not_found;
+        if (!taken) aside = candidate;
+    }
+    if (aside.empty()) {
+        *error = "no free name to move it to";
+        return std::nullopt;
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::path from = WithSuffix(file, suffix);
+        if (fs::symlink_status(from, ec).type() == fs::file_type::not_found) continue;
+        fs::rename(from, WithSuffix(aside, suffix), ec);
+        if (ec) {
+            *error = "cannot move " + from.string() + " aside: " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return aside;
+}
+
+bool SameValue(const std::variant<int32_t, float, std::string>& a,
+               const std::variant<int32_t, float, std::string>& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+}  // namespace
+
+SettingsStore::~SettingsStore() {
+    Close();
+}
+
+bool SettingsStore::Open(const fs::path& file) {
+    std::lock_guard lock(mutex_);
+    CloseLocked();
+    file_ = file;
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    std::optional<OpenFailure> failure = OpenFile(file);
+    if (!failure) return true;
+    CloseDatabase();
+
+    if (failure->damaged) {
+        std::string moveError;
+        if (auto aside = MoveAside(file, &moveError)) {
+            Log::Warning("settings store " + file.string() + " is damaged (" + failure->reason +
+                         "); moved it to " + aside->string() + " and started a fresh store");
+            failure = OpenFile(file);
+            if (!failure) return true;
+            CloseDatabase();
+        } else {
+            failure->reason += "; " + moveError;
+        }
+    }
+    OpenInMemory("cannot use settings store " + file.string() + ": " + failure->reason);
+    return false;
+}
+
+void SettingsStore::Close() {
+    std::lock_guard lock(mutex_);
+    CloseLocked();
+}
+
+void SettingsStore::CloseLocked() {
+    CloseDatabase();
+    cache_.clear();
+    mode_ = Mode::Closed;
+}
+
+void SettingsStore::CloseDatabase() {
+    for (sqlite3_stmt** statement : {&upsert_, &deleteOne_, &deleteEvery_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SettingsStore::OpenInMemory(std::string_view reason) {
+    cache_.clear();
+    mode_ = Mode::MemoryOnly;
+    Log::Error(std::string(reason) + "; settings are kept in memory only and will be lost at exit");
+}
+
+std::optional<SettingsStore::OpenFailure> SettingsStore::OpenFile(const fs::path& file) {
+    auto failed = [&](int code, std::string_view action) {
+        std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return OpenFailure{IsDamage(code), std::string(action) + ": " + detail};
+    };
+
+    int code = sqlite3_open_v2(file.c_str(), &db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                               nullptr);
+    if (code != SQLITE_OK) return failed(code, "opening");
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Read-only checks first: a foreign file must leave this function unchanged.
+    {
+        Query check(db_, "PRAGMA quick_check");
+        code = check.Step();
+        if (code != SQLITE_ROW) return failed(code, "checking");
+        auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok")
+            return OpenFailure{true, "integrity check: " + std::string(verdict ? verdict : "?")};
+    }
+    auto applicationId = SingleInteger(db_, "PRAGMA application_id", &code);
+    if (!applicationId) return failed(code, "reading the header");
+    auto version = SingleInteger(db_, "PRAGMA user_version", &code);
+    if (!version) return failed(code, "reading the header");
+    auto objects = SingleInteger(db_, "SELECT count(*) FROM sqlite_schema", &code);
+    if (!objects) return failed(code, "reading the schema");
+
+    const bool fresh = *applicationId == 0 && *version == 0 && *objects == 0;
+    if (!fresh && *applicationId != kApplicationId)
+        return OpenFailure{true, "not a settings store"};
+    if (!fresh && *version != kSchemaVersion)
+        return OpenFailure{true, "unknown store version " + std::to_string(*version)};
+
+    // WAL plus a full sync on every commit makes each returned write survive a crash.
+    {
+        Query journal(db_, "PRAGMA journal_mode = WAL");
+        code = journal.Step();
+        if (code != SQLITE_ROW) return failed(code, "choosing the journal");
+        auto mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+        if (!mode || std::string_view(mode) != "wal")
+            Log::Warning("settings store " + file.string() +
+                         " cannot use a write-ahead log here; writes stay durable but slower");
+    }
+    code = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return failed(code, "choosing the sync mode");
+
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                                   "; COMMIT;";
+        code = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            OpenFailure failure = failed(code, "creating the store");
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failure;
+        }
+    }
+
+    // A file that claims to be ours but lacks the table or its columns has the wrong schema.
+    for (auto [statement, sql] : {std::pair{&upsert_, kUpsert}, std::pair{&deleteOne_, kDeleteOne},
+                                  std::pair{&deleteEvery_, kDeleteEvery}}) {
+        code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (code != SQLITE_OK)
+            return OpenFailure{true, std::string("wrong schema: ") + sqlite3_errmsg(db_)};
+    }
+    if (auto failure = LoadCache()) return failure;
+    mode_ = Mode::OnDisk;
+    return std::nullopt;
+}
+
+std::optional<SettingsStore::OpenFailure> SettingsStore::LoadCache() {
+    cache_.clear();
+    Query rows(db_, kSelectAll);
+    int code;
+    while ((code = rows.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.get();
+        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        const int type = sqlite3_column_int(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
+        if ((type == kStoredInt || type == kStoredFloat) && storage == SQLITE_INTEGER) {
+            const int64_t number = sqlite3_column_int64(row, 2);
+            if (type == kStoredInt && number >= INT32_MIN && number <= INT32_MAX)
+                cache_.emplace(std::move(key), static_cast<int32_t>(number));
+            else if (type == kStoredFloat && number >= 0 && number <= UINT32_MAX)
+                cache_.emplace(std::move(key), std::bit_cast<float>(static_cast<uint32_t>(number)));
+            else
+                return OpenFailure{true, "value out of range for key \"" + key + "\""};
+        } else if (type == kStoredString && storage == SQLITE_TEXT) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            cache_.emplace(
+                std::move(key),
+                std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+        } else {
+            return OpenFailure{true, "value of unknown type for key \"" + key + "\""};
+        }
+    }
+    if (code != SQLITE_DONE)
+        return OpenFailure{IsDamage(code), std::string("loading: ") + sqlite3_errmsg(db_)};
+    return std::nullopt;
+}
+
+bool SettingsStore::IsPersistent() const {
+    std::lock_guard lock(mutex_);
+    return mode_ == Mode::OnDisk;
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
+    std::lock_guard lock(mutex_);
+    auto found = cache_.find(key);
+    if (found == cache_.end()) return fallback;
+    auto* value = std::get_if<int32_t>(&found->second);
+    return value ? *value : fallback;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    std::lock_guard lock(mutex_);
+    auto found = cache_.find(key);
+    if (found == cache_.end()) return fallback;
+    auto* value = std::get_if<float>(&found->second);
+    return value ? *value : fallback;
+}
+
+std::string SettingsStore::GetString(std::string_view key, const std::string& fallback) const {
+    std::lock_guard lock(mutex_);
+    auto found = cache_.find(key);
+    if (found == cache_.end()) return fallback;
+    auto* value = std::get_if<std::string>(&found->second);
+    return value ? *value : fallback;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return cache_.find(key) != cache_.end();
+}
+
+bool SettingsStore::SetInt(std::string_view key, int32_t value) {
+    return Store(key, value);
+}
+
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+    return Store(key, value);
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    return Store(key, std::string(value));
+}
+
+bool SettingsStore::Step(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code == SQLITE_DONE) return true;
+    // Values are never logged: some (device ids) are not for log files.
+    Log::Error("cannot " + std::string(action) + " setting \"" + std::string(key) + "\" in " +
+               file_.string() + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
+bool SettingsStore::Store(std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    if (mode_ == Mode::Closed) {
+        Log::Error("settings store is not open; setting \"" + std::string(key) +
+                   "\" was not stored");
+        return false;
+    }
+    auto found = cache_.find(key);
+    if (found != cache_.end() && SameValue(found->second, value)) return true;
+
+    if (mode_ == Mode::OnDisk) {
+        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (auto* number = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kStoredInt);
+            sqlite3_bind_int64(upsert_, 3, *number);
+        } else if (auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kStoredFloat);
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*real));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(upsert_, 2, kStoredString);
+            sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        // The cache follows the file only once the file has the value.
+        if (!Step(upsert_, "store", key)) return false;
+    }
+    if (found != cache_.end())
+        found->second = std::move(value);
+    else
+        cache_.emplace(std::string(key), std::move(value));
+    return true;
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    return Remove(key);
+}
+
+bool SettingsStore::Remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    if (mode_ == Mode::Closed) return false;
+    auto found = cache_.find(key);
+    if (found == cache_.end()) return true;
+    if (mode_ == Mode::OnDisk) {
+        sqlite3_bind_text64(deleteOne_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (!Step(deleteOne_, "delete", key)) return false;
+    }
+    cache_.erase(found);
+    return true;
+}
+
+bool SettingsStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    if (mode_ == Mode::Closed) return false;
+    if (mode_ == Mode::OnDisk && !Step(deleteEvery_, "delete", "*")) return false;
+    cache_.clear();
+    return true;
+}
+
+namespace {
+
+struct SharedStore {
+    std::mutex mutex;
+    SettingsStore store;
+    std::optional<fs::path> file;
+    bool stale = true;
+    uint64_t dataFolderGeneration = 0;
+};
+
+SharedStore& SharedInstance() {
+    static SharedStore shared;
+    return shared;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Shared() {
+    SharedStore& shared = SharedInstance();
+    std::lock_guard lock(shared.mutex);
+    const uint64_t generation = Files::DataFolderGeneration();
+    if (shared.stale || (!shared.file && generation != shared.dataFolderGeneration)) {
+        shared.stale = false;
+        shared.dataFolderGeneration = generation;
+        if (shared.file) {
+            shared.store.Open(*shared.file);
+        } else if (std::string error; auto folder = Files::DataFolder(&error)) {
+            shared.store.Open(*folder / "settings.db");
+        } else {
+            std::lock_guard storeLock(shared.store.mutex_);
+            shared.store.CloseLocked();
+            shared.store.OpenInMemory(error);
+        }
+    }
+    return shared.store;
+}
+
+void SettingsStore::UseSharedFile(std::optional<fs::path> file) {
+    SharedStore& shared = SharedInstance();
+    std::lock_guard lock(shared.mutex);
+    shared.file = std::move(file);
+    shared.stale = true;
+    // Let go of the old file now: a test may delete its folder before the next Shared() call.
+    shared.store.Close();
+}
+
+}  // namespace crashlab
