@@ -1,6 +1,7 @@
 #include "ragdoll/SetCenterOfMass.h"
 
-#include "platform/Rigidbody.h"
+#include "platform/GameObject.h"
+#include "platform//Rigidbody.h"
 #include "platform/Transform.h"
 
 namespace crashlab {

@@ -1,6 +1,7 @@
 #include "ragdoll/VehicleFreeRotateZ.h"
 
-#include "platform/PhysicsTypes.h"
+#include "platform/GameObject.h"
+#include "platform//PhysicsTypes.h"
 #include "platform/Rigidbody.h"
 
 namespace crashlab {

@@ -1,6 +1,7 @@
 #include "ragdoll/VehicleWheel.h"
 
-#include "platform/Joint.h"
+#include "platform/GameObject.h"
+#include "platform//Joint.h"
 
 namespace crashlab {
 
