@@ -29,6 +29,7 @@ void Kit::StartSimulate(Doll* doll) {
     auto* fixed = gameObject()->AddComponent<FixedJoint>();
     fixed->SetConnectedBody(part->rigidbody.get());
     joint_ = fixed;
+    if (!rigidbody) rigidbody = GetComponent<Rigidbody>();  // added after the kit woke
     if (Rigidbody* body = rigidbody.get()) body->SetIsKinematic(false);
 }
 
