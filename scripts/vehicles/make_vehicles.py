@@ -38,7 +38,7 @@ def body(name, at, mass, colliders, pictures, parent=None, joint=None, layer=SOL
     own frame. joint: None (the main body), 'fixed', or a dict for a hinge."""
     return {'name': name, 'at': at, 'mass': mass, 'colliders': colliders, 'pictures': pictures,
             'parent': parent, 'joint': joint, 'layer': layer, 'order': order, 'friction': friction,
-            'extra': extra or []}
+            'extra': extra or [], 'contact': []}
 
 
 def box(cx, cy, w, h):
@@ -157,10 +157,11 @@ def bed(t):
     c = t['colour']
     m = t['motor']
     return [
-        body('Frame', (0, 0), 30, [box(0, 0.7, 9.6, 0.3)], [rect(-4.8, 0.55, 4.8, 0.85, '#8B5E3C', 0.1)], order=3),
-        body('Mattress', (0, 0.97), 10, [box(0, 0, 9.2, 0.3)],
+        body('Frame', (0, 0), 30, [box(0, 0.7, 9.6, 0.3), box(0, 0.97, 9.2, 0.3)],
+             [rect(-4.8, 0.55, 4.8, 0.85, '#8B5E3C', 0.1)], order=3),
+        body('Mattress', (0, 0.97), 10, [box(0, 0, 9.0, 0.26)],
              [rect(-4.6, -0.2, 4.6, 0.2, '#F1FAEE', 0.18), rect(-4.4, -0.05, -2.9, 0.4, c, 0.2)],
-             parent='Frame', joint='fixed', order=4),
+             parent='Frame', joint='fixed', layer=SIDE_LAYER, order=4),
         body('Headboard', (-5.0, 0), 8, [box(0, 1.7, 0.4, 2.6)],
              [rect(-0.25, 0.3, 0.25, 3.1, '#8B5E3C', 0.2), circle(0, 3.15, 0.3, '#A9744C')],
              parent='Frame', joint='fixed', order=11),
@@ -289,8 +290,12 @@ def seated(layout, seat_colour='#3A3D42'):
         prefix = t['prefix']
         hip = doll_points.POSES[prefix + '0']['hipAt']
         top = hip[1] - 0.62
-        bodies.append(body('Seat', (-0.3 - t.get('seatBack', 0), top - 0.15), 4, [box(0, 0, t.get('seatWidth', 1.1), 0.3)],
-                           [rect(-0.8, -0.18, 0.8, 0.18, seat_colour, 0.14)], parent=bodies[0]['name'], joint='fixed', order=6))
+        seat_at = (-0.3 - t.get('seatBack', 0), top - 0.15)
+        main = bodies[0]
+        # On the main body, so a doll sitting on it rests on the ground through the wheels.
+        main['contact'] = [box(seat_at[0] - main['at'][0], seat_at[1] - main['at'][1], t.get('seatWidth', 1.1), 0.3)]
+        main['pictures'] = main['pictures'] + [rect(seat_at[0] - 0.8, seat_at[1] - 0.18, seat_at[0] + 0.8, seat_at[1] + 0.18,
+                                                    seat_colour, 0.14)]
         return bodies
     return make
 
@@ -308,7 +313,7 @@ def world_shapes(bodies):
     out = []
     for b in bodies:
         ax, ay = b['at']
-        for col in b['colliders']:
+        for col in b['colliders'] + b['contact']:
             if col[0] == 'box':
                 _, cx, cy, w, h = col
                 out.append((b, 'poly', [(ax + cx - w / 2, ay + cy - h / 2), (ax + cx + w / 2, ay + cy - h / 2),
@@ -358,7 +363,8 @@ def distance(shape, p):
 def check(prefix, bodies, poses):
     problems = []
     shapes = world_shapes(bodies)
-    solid = [s for s in shapes if s[0]['layer'] == SOLID_LAYER]
+    solid = [s for s in shapes if s[0]['layer'] == SOLID_LAYER or any(
+        (s[2] == w[2]) for w in world_shapes([dict(s[0], colliders=[])]))]
     for key in poses:
         worst = {}
         for part, p in doll_points.outline_points(key):
@@ -434,6 +440,10 @@ def build(prefix, t):
                'children': [{'name': 'Sprite', 'components': [{
                    'type': 'SpriteRenderer', 'sprite': {'file': 'vehicles/%s/%s' % (prefix.lower(), svg_name), 'pixelsPerUnit': 100},
                    'color': '#FFFFFF', 'sortingOrder': b['order']}]}] + b['extra']}
+        if b['contact']:
+            # Colliders of the body on the doll's side, where the rest of it lies beside the doll.
+            obj['children'].append({'name': 'Contact', 'layer': SOLID_LAYER,
+                                    'components': [collider_json(c, b['friction']) for c in b['contact']]})
         objects[b['name']] = obj
     for b in bodies:
         if b['parent']:

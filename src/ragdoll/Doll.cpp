@@ -303,6 +303,9 @@ void Doll::startHoldVehicle() {
         joint->SetBreakForce(holderBreakForce * holdMultiple);
         joint->SetBreakTorque(holderBreakForce * holdMultiple);
         joint->enablePreprocessing = false;
+        // The hand or foot still touches what it holds, so a doll riding a vehicle rests on the
+        // ground through it; a joined pair that never touches would make every ride a flight.
+        joint->SetEnableCollision(true);
         holderJoints.emplace_back(joint);
         onVehicle = true;
     }
