@@ -1,6 +1,6 @@
 # The dolls' masses, springs, game tuning and accessories (make_dolls.py reads this; sizes, shapes
 # and colours of the parts come from layouts/). docs/content.md says why each value is what it is.
-GROUND_LAYER_MASK = -1 & ~(1 << 8) & ~(1 << 12)  # everything but dolls (8) and blood splats (12)
+GROUND_LAYER_MASK = -1 & ~(1 << 8) & ~(1 << 11) & ~(1 << 12)  # everything but dolls (8), the vehicle bodies beside them (11) and blood splats (12)
 ANGULAR_DRAG = 1.5
 # Masses of the Default Doll's parts; the launch push gives every part it reaches the same impulse,
 # so parts of similar mass leave together instead of tearing apart.

@@ -310,13 +310,7 @@ void GameController::placeProp(int32_t id, PropPlacer* propPlacer) {
 }
 
 void GameController::createGDLinks(Transform* root) {
-    if (!root) return;
-    for (GroundDetector* detector : root->gameObject()->GetComponentsInChildren<GroundDetector>()) {
-        Transform* parent = detector->transform().parent();
-        GroundDetector* above =
-            parent ? parent->gameObject()->GetComponent<GroundDetector>() : nullptr;
-        if (above && above != detector) above->AddLink(detector);
-    }
+    GroundDetector::LinkTree(root);
 }
 
 // ---- launch -----------------------------------------------------------------------------------

@@ -99,6 +99,7 @@ class GameController : public MonoSingleton<GameController>, public RunLink {
     bool IsSimulating() const override { return _currentState == GAMESTATE::SIMULATING; }
     void addScore(int64_t amount, SCORE_TYPE type) override { score.addScore(amount, type); }
     void HideEjectButton() override;
+    Transform* RunTransform() override { return &transform(); }
     // Raised after the state changed, and only when it really changed.
     Event<GAMESTATE> OnStateChange;
 

@@ -8,7 +8,6 @@
 #include "levels/RandomHexagon.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/UILabel.h"
-#include "ragdoll/ItemBaseComponents.h"
 
 namespace crashlab {
 
@@ -65,7 +64,6 @@ void RegisterGameplayComponents(ComponentRegistry& registry) {
         .Action("ClickToLevelEditorList", &GameController::ClickToLevelEditorList)
         .Action("ClickOnlineList", &GameController::ClickOnlineList)
         .Action("ClickReplay", &GameController::ClickReplay);
-    RegisterItemBaseComponents(registry);
 }
 
 }  // namespace crashlab

@@ -78,6 +78,10 @@ void ChooseLevel(GameFlowData& flow) {
 void BuildGameplayScene(Scene&) {
     SceneTemplates().Clear();
     Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
+    for (int a : {kVehicleLayer, kVehicleSideLayer}) {
+        for (int b : {kVehicleLayer, kVehicleSideLayer}) Physics::IgnoreLayerCollision(a, b);
+        Physics::IgnoreLayerCollision(a, kDollLayer, a == kVehicleSideLayer);
+    }
     // Blood splats are found by queries only; nothing touches them, so they cost no contact tests.
     for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kBloodLayer, layer);
 

@@ -17,6 +17,11 @@ inline constexpr std::string_view kGameplaySceneName = "gameplay";
 inline constexpr int kGameplaySceneIndex = 2;
 // Layer of every doll part; parts of one doll never collide with each other.
 inline constexpr int kDollLayer = 8;
+// Layers of vehicle bodies: the ones the doll meets (seats, decks, baskets) and the ones beside it
+// (wheels, shells), which meet the ground and props but not the doll. The bodies of a vehicle never
+// collide with each other (there is one vehicle in a run).
+inline constexpr int kVehicleLayer = 10;
+inline constexpr int kVehicleSideLayer = 11;
 // Layer of the blood splats left by impact effects.
 inline constexpr int kBloodLayer = 12;
 

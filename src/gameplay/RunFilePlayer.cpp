@@ -1,5 +1,6 @@
 #include "gameplay/RunFilePlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,9 +19,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "progression/GameFlowData.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
+#include "ragdoll/VehiclePart.h"
 
 namespace crashlab {
 namespace {
@@ -91,6 +94,7 @@ class Player {
     bool CheckIds(const GameFlowData& flow);
     bool BuildSetup(GameController& gc);
     bool TakePicture();
+    void WatchVehicle(const GameController& gc, double since);
 };
 
 bool Player::CheckIds(const GameFlowData& flow) {
@@ -149,6 +153,18 @@ bool Player::BuildSetup(GameController& gc) {
         }
     }
     return true;
+}
+
+// The ride as it goes: its top speed and the moment the doll let go of it.
+void Player::WatchVehicle(const GameController& gc, double since) {
+    const Vehicle* vehicle = gc.currentVehicle.get();
+    const Doll* doll = gc.currentDoll.get();
+    if (!vehicle) return;
+    RunVehicleTotals& totals = report_.vehicle ? *report_.vehicle : report_.vehicle.emplace();
+    if (const VehiclePart* first = vehicle->PartToPush(); first && first->rigidbody)
+        totals.topSpeed = std::max(totals.topSpeed,
+                                   static_cast<double>(first->rigidbody->velocity().magnitude()));
+    if (doll && !totals.letGoTime && !doll->holdVehicle()) totals.letGoTime = since;
 }
 
 bool Player::TakePicture() {
@@ -250,6 +266,7 @@ std::optional<RunReport> Player::Play() {
             gc->noThanksRevival();
         }
         since = Time::timeAsDouble() - launch;
+        WatchVehicle(*gc, since);
         while (pictures && nextPicture_ * hooks_.screenshotEvery <= since + 1e-9)
             if (!TakePicture()) return std::nullopt;
     }

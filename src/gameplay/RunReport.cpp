@@ -40,6 +40,14 @@ void TakeRunTotals(const GameController& controller, RunReport& report) {
     report.vehicleScore = score.vehicleScore;
     report.dismemberScore = score.dismemberScore;
     report.vehicleBreaks = controller.currentVehicle ? controller.currentVehicle->totalBreaks : 0;
+    if (const Vehicle* vehicle = controller.currentVehicle.get()) {
+        RunVehicleTotals& totals = report.vehicle ? *report.vehicle : report.vehicle.emplace();
+        totals.name = vehicle->itemName;
+        totals.totalBreaks = vehicle->totalBreaks;
+        totals.engineRunning = vehicle->running();
+    } else {
+        report.vehicle.reset();
+    }
     report.doll.reset();
     if (const Doll* doll = controller.currentDoll.get()) {
         RunDollTotals& totals = report.doll.emplace();
@@ -124,6 +132,16 @@ std::string RunReportJson(const RunReport& report) {
         out["doll"] = nullptr;
     }
     out["vehicleBreaks"] = report.vehicleBreaks;
+    if (report.vehicle) {
+        const RunVehicleTotals& v = *report.vehicle;
+        out["vehicle"] = {{"name", v.name},
+                          {"totalBreaks", v.totalBreaks},
+                          {"engineRunning", v.engineRunning},
+                          {"letGoTime", v.letGoTime ? Json(Short(*v.letGoTime)) : Json(nullptr)},
+                          {"topSpeed", Short(v.topSpeed)}};
+    } else {
+        out["vehicle"] = nullptr;
+    }
     Json states = Json::array();
     for (const RunStateChange& change : report.states)
         states.push_back(

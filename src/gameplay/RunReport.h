@@ -42,6 +42,14 @@ struct RunDollTotals {
     std::vector<std::string> listTearedPart;
 };
 
+struct RunVehicleTotals {
+    std::string name;
+    int32_t totalBreaks = 0;
+    bool engineRunning = false;       // at the end of the report
+    std::optional<double> letGoTime;  // game seconds after the launch; none if it never did
+    double topSpeed = 0;              // of the vehicle's first part, m/s
+};
+
 struct RunReport {
     std::string level;
     PlayMode mode = PlayMode::Normal;
@@ -63,6 +71,7 @@ struct RunReport {
 
     std::optional<RunDollTotals> doll;  // none when the set-up has no doll
     int32_t vehicleBreaks = 0;
+    std::optional<RunVehicleTotals> vehicle;  // none when the set-up has no vehicle
     std::vector<RunStateChange> states;
     std::optional<DismountData> dismount;  // written by the controller when the run ended
 };

@@ -22,6 +22,16 @@ void GroundDetector::AddLink(GroundDetector* gd) {
     listNext.emplace_back(gd);
 }
 
+void GroundDetector::LinkTree(Transform* root) {
+    if (!root) return;
+    for (GroundDetector* detector : root->gameObject()->GetComponentsInChildren<GroundDetector>()) {
+        Transform* parent = detector->transform().parent();
+        GroundDetector* above =
+            parent ? parent->gameObject()->GetComponent<GroundDetector>() : nullptr;
+        if (above && above != detector) above->AddLink(detector);
+    }
+}
+
 bool GroundDetector::CheckForGrounded(std::vector<GroundDetector*>& listChekedGD) {
     if (Visited(listChekedGD, this)) return false;
     listChekedGD.push_back(this);

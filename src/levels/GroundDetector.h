@@ -11,6 +11,8 @@
 
 namespace crashlab {
 
+class Transform;
+
 class GroundDetector : public Behaviour {
   public:
     std::vector<Ref<GroundDetector>> listNext;  // detectors below this one
@@ -19,6 +21,9 @@ class GroundDetector : public Behaviour {
 
     // Appends `gd` to listNext unless it is there already.
     void AddLink(GroundDetector* gd);
+    // Links every detector below `root` (itself included) to the detector of its parent object,
+    // so a doll's or vehicle's grounded test runs down its whole tree.
+    static void LinkTree(Transform* root);
 
     // True when this detector, one linked below it or one it touches leads to the ground.
     // `listChekedGD` holds the detectors visited so far in this test, so cyclic links end; the

@@ -87,6 +87,11 @@ DollPart* PartOf(Collider* collider) {
     return body ? body->GetComponent<DollPart>() : nullptr;
 }
 
+// A body of `vehicle`: its own, or one of its hierarchy's (also after the launch flattened it).
+bool BelongsTo(Rigidbody* body, Vehicle* vehicle) {
+    return vehicle && body->gameObject()->GetComponentInParent<Vehicle>(true) == vehicle;
+}
+
 bool CarriesVehiclePart(Collider* collider) {
     GameObject* go = collider->gameObject();
     if (go->GetComponent<VehiclePart>()) return true;
@@ -279,10 +284,15 @@ void Doll::startHoldVehicle() {
     for (const Ref<Transform>& ref : Holders) {
         Transform* holder = ref.get();
         if (!holder || !holder->parent()) continue;
+        // The first body of the ride in reach. The ground, a kit or a prop may lie nearer a
+        // hand or a foot than the vehicle does; a grip on one of those would hold the doll to
+        // the level, or to itself.
         Rigidbody* body = nullptr;
         for (Collider* collider : Physics::OverlapSphere(holder->position(), kGripRadius)) {
             if (PartOf(collider)) continue;
-            body = collider->attachedRigidbody();
+            Rigidbody* candidate = collider->attachedRigidbody();
+            if (!candidate || !BelongsTo(candidate, holdingVehicle.get())) continue;
+            body = candidate;
             break;
         }
         if (!body) continue;
@@ -292,6 +302,9 @@ void Doll::startHoldVehicle() {
         joint->SetBreakForce(holderBreakForce * holdMultiple);
         joint->SetBreakTorque(holderBreakForce * holdMultiple);
         joint->enablePreprocessing = false;
+        // The hand or foot still touches what it holds, so a doll riding a vehicle rests on the
+        // ground through it; a joined pair that never touches would make every ride a flight.
+        joint->SetEnableCollision(true);
         holderJoints.emplace_back(joint);
         onVehicle = true;
     }

@@ -4,7 +4,7 @@
 // a sound), breaks bones (a bone picture, a crack and, for the core of the body, a short slow
 // motion) and notices when its hinge has been torn away. It reports each of these to its doll
 // through OnHit, OnBoneBreak and OnTear; the doll scores them. Props that cut, stab or crush call
-// Damage directly.
+// Damage directly. Hard landings of its body raise dust.
 //
 // A bone break is a single hit above the doll's partBreakForce; the part stays attached. A tear is
 // the loss of the hinge, which the physics layer removes when it is overloaded.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "levels/GroundDetector.h"
+#include "levels/ICanShowDust.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -27,7 +28,7 @@ class HingeJoint;
 class Rigidbody;
 class SpriteRenderer;
 
-class DollPart : public GroundDetector {
+class DollPart : public GroundDetector, public ICanShowDust {
   public:
     // Sprites with this object name keep their own colour and draw order.
     static constexpr std::string_view kKeepLookName = "rrr";

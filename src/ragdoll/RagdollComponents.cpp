@@ -10,6 +10,7 @@
 #include "ragdoll/DollPart.h"
 #include "ragdoll/DontGoThroughThings.h"
 #include "ragdoll/GameParticlesManager.h"
+#include "ragdoll/VehicleComponents.h"
 
 namespace crashlab {
 
@@ -33,6 +34,7 @@ void RegisterRagdollComponents(ComponentRegistry& registry) {
     registry.Register<BloodSplat>("BloodSplat").Field("radius", &BloodSplat::radius);
     RegisterDollComponents(registry);
     RegisterDollAnima(registry);
+    RegisterVehicleComponents(registry);
 }
 
 void RegisterDollComponents(ComponentRegistry& registry) {

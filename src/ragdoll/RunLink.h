@@ -1,6 +1,7 @@
 #pragma once
 // What a doll (and the vehicle it rides) needs of the run it takes part in: whether the run is
-// being simulated, where its points go, and the end-of-run calls its rest test makes. The run
+// being simulated, where its points go, the end-of-run calls its rest test makes, and where
+// spawned riders are put. The run
 // controller implements it and registers itself in `current`; with no run registered (a doll on
 // a menu backdrop, a test) a doll scores nothing and ends nothing.
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "ragdoll/ScoreType.h"
 
 namespace crashlab {
+
+class Transform;
 
 class RunLink {
   public:
@@ -21,6 +24,8 @@ class RunLink {
     virtual void stopCountEndgame() = 0;
     // The doll let go of its vehicle: the eject button has nothing left to do.
     virtual void HideEjectButton() = 0;
+    // Where a spawned doll and vehicle go when their spawner names no parent.
+    virtual Transform* RunTransform() = 0;
 
     static inline ServiceSlot<RunLink> current;
 };
