@@ -82,6 +82,7 @@ void GameController::SingletonAwake() {
     lastVehicleName.clear();
     lastKitName.clear();
     runLink_ = RunLink::current.Register(this);
+    placerHost_ = PropPlacerHostSlot().Register(this);
 }
 
 void GameController::HideEjectButton() {
@@ -115,6 +116,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     runLink_.Reset();
+    placerHost_.Reset();
     ++revivalRun_;  // a revival still on its way belongs to a scene that is gone
     if (subscribed_) score.OnScoreChange.Unsubscribe(scoreSubscription_);
     subscribed_ = false;
@@ -579,7 +581,7 @@ void GameController::SetDismountData() {
     std::vector<std::string> propNames;
     if (currentLevel)
         for (const Ref<PropPlacer>& placer : currentLevel->placers)
-            propNames.push_back(placer && placer->placedProp ? placer->placedProp->itemName : "");
+            propNames.push_back(placer && placer->currentProp ? placer->currentProp->itemName : "");
     ReplaysData* records = ReplaysData::Instance();
     if (!records) {
         Log::Warning("GameController: no run-record holder; the run is not recorded");

@@ -60,12 +60,17 @@ class RunFraming : public Behaviour {
     }
 };
 
-// The level the scene spawns: the flow data's choice. A built-in level that does not carry the
-// level model yet (only its catalogue entry) cannot be spawned; the run then takes place on the
-// test ground, so the scene stays playable.
+// The level the scene spawns: the flow data's choice. A scene opened without one (started on its
+// own) plays the first built-in level; only when the catalogue has none does the run take place
+// on the developer test ground, so the scene stays playable.
 void ChooseLevel(GameFlowData& flow) {
     if (flow.currentPlayMode != PlayMode::Normal) return;  // built from the level document
     if (flow.levelPrefab && flow.levelPrefab->GetComponent<Level>()) return;
+    for (const Ref<CatalogueLevel>& entry : flow.levelList)
+        if (entry && entry->GetComponent<Level>()) {
+            flow.levelPrefab = entry.get();
+            return;
+        }
     GameObject* shelf = GameObject::Create("LevelTemplates");
     shelf->SetActive(false);
     std::string error;
