@@ -8,6 +8,8 @@
 #include "levels/GameTimeService.h"
 #include "levels/GroundDetector.h"
 #include "levels/Level.h"
+#include "props/Explosive.h"
+#include "platform/audio/AudioSource.h"
 #include "levels/ParticleService.h"
 #include "levels/PropsViewCamera.h"
 #include "levels/RandomHexagon.h"
@@ -94,6 +96,7 @@ void GameController::Start() {
     scoreSubscription_ = score.OnScoreChange.Subscribe(
         [this](int64_t amount, int64_t total) { AddTotalLevelScore(amount, total); });
     subscribed_ = true;
+    if (explodeAudio) explodeAudio_ = ExplodeAudioSlot().Register(explodeAudio.get());
     if (!buildOnStart) return;
     if (!gFData) gFData = GameFlowData::Instance();
     if (!editorModeData) editorModeData = EditorModeData::Instance();

@@ -8,6 +8,7 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
 #include "levels/Level.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/content/TemplateRef.h"
@@ -102,6 +103,8 @@ void BuildGameplayScene(Scene&) {
 
     GameObject* controllerObject = GameObject::Create("GameController");
     auto* gc = controllerObject->AddComponent<GameController>();
+    gc->explodeAudio = GameObject::Create("ExplodeAudio", &controllerObject->transform())
+                           ->AddComponent<AudioSource>();
     Transform* under = &controllerObject->transform();
     // The run's labels: the countdown in the middle, and what the keys do until the in-run
     // screen takes over.
