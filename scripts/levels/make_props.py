@@ -225,7 +225,7 @@ def tnt(pid, price):
                                           {"type": "Rigidbody", "mass": 12},
                                           {"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 2]},
                                           {"type": "TNT"},
-                                          {"type": "Explosive", "triggerForce": 6, "blowForce": 420, "blowRadius": 9,
+                                          {"type": "Explosive", "triggerForce": 4, "blowForce": 420, "blowRadius": 9,
                                            "shakeDuration": 0.5}],
             "children": [sprite("Picture", "tnt", (0, 1, 0), 2)]}
 
@@ -234,7 +234,7 @@ def bomb(pid, price):
     return {"name": "Bomb", "components": [prop_root(pid, "Bomb", price),
                                            {"type": "Rigidbody", "mass": 6},
                                            {"type": "SphereCollider", "center": [0, 1, 0], "radius": 1},
-                                           {"type": "Explosive", "triggerForce": 4, "blowForce": 480, "blowRadius": 10,
+                                           {"type": "Explosive", "triggerForce": 3, "blowForce": 480, "blowRadius": 10,
                                             "shakeDuration": 0.6}],
             "children": [sprite("Picture", "bomb", (0, 1.1, 0), 2)]}
 
