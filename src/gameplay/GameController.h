@@ -167,7 +167,8 @@ class GameController : public MonoSingleton<GameController>,
   private:
     ServiceSlot<RunLink>::Registration runLink_;  // the doll's way to this run
     ServiceSlot<IPropPlacerHost>::Registration placerHost_;
-    ServiceSlot<AudioSource>::Registration explodeAudio_;  // the explosives' shared sound  // the prop slots' way to this run
+    ServiceSlot<AudioSource>::Registration
+        explodeAudio_;  // the explosives' shared sound  // the prop slots' way to this run
     GAMESTATE _currentState = GAMESTATE::JUST_LOADED;
     GameFlowData* gFData = nullptr;
     EditorModeData* editorModeData = nullptr;

@@ -13,7 +13,6 @@
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
-#include "props/PropSupport.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "progression/GameFlowData.h"
+#include "props/PropSupport.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
 
@@ -132,8 +132,9 @@ Level* Player::FindLevel(const GameFlowData& flow) {
     for (const Ref<CatalogueLevel>& entry : flow.levelList) {
         auto* level = entry ? entry->GetComponent<Level>() : nullptr;
         if (!level) continue;
-        if (run_.levelId ? level->levelID == *run_.levelId
-                         : level->levelName == run_.level || plain(level->levelName) == plain(run_.level))
+        if (run_.levelId
+                ? level->levelID == *run_.levelId
+                : level->levelName == run_.level || plain(level->levelName) == plain(run_.level))
             return level;
         known += (known.empty() ? "" : ", ") + std::to_string(level->levelID) + " \"" +
                  level->levelName + "\"";
@@ -236,7 +237,8 @@ std::optional<RunReport> Player::Play() {
     sceneStart_ = Time::timeAsDouble();
     if (run_.localTime) gc->localNow = [time = *run_.localTime] { return time; };
     if (editorMode)
-        gc->levelBuilder = [source = Ref<Level>(levelTemplate)](const EditorMap&, Transform* parent) {
+        gc->levelBuilder = [source = Ref<Level>(levelTemplate)](const EditorMap&,
+                                                                Transform* parent) {
             GameObject* made = source ? Instantiate(source->gameObject(), parent) : nullptr;
             Level* level = made ? made->GetComponent<Level>() : nullptr;
             if (!level) Log::Error("run file: the level could not be copied");
@@ -296,7 +298,8 @@ std::optional<RunReport> Player::Play() {
     if (pictures && report_.outcome != RunOutcome::Stopped && !TakePicture()) return std::nullopt;
 
     report_.runTime = since;
-    for (const PropDeed& deed : PropActivity::Deeds()) report_.propsActed.push_back({deed.prop, deed.deed});
+    for (const PropDeed& deed : PropActivity::Deeds())
+        report_.propsActed.push_back({deed.prop, deed.deed});
     TakeRunTotals(*gc, report_);
     const ReplaysData* records = ReplaysData::Instance();
     if (report_.outcome == RunOutcome::Postgame && records)

@@ -49,9 +49,9 @@ struct RunPropDeed {
 };
 
 struct RunReport {
-    std::string level;      // as the run file named it
-    std::string levelName;  // the level played
-    int32_t levelId = -1;   // its catalogue id; -1 for the test ground
+    std::string level;               // as the run file named it
+    std::string levelName;           // the level played
+    int32_t levelId = -1;            // its catalogue id; -1 for the test ground
     std::vector<std::string> props;  // the prop in each slot at the launch ("" for none)
     std::vector<RunPropDeed> propsActed;
     PlayMode mode = PlayMode::Normal;

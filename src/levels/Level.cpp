@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "levels/Ground.h"
-#include "levels/LevelBound.h"
 #include "levels/IStaticObject.h"
+#include "levels/LevelBound.h"
 #include "levels/PropInterfaces.h"
 #include "levels/PropPlacerHost.h"
 #include "levels/PropsViewCamera.h"
@@ -163,10 +163,14 @@ float Level::BonusRound(float total, float mean) {
     const float r = total / mean;
     if (std::isinf(r) && r > 0) return 0;
     int32_t whole = 0;
-    if (std::isnan(r)) whole = 0;
-    else if (r >= 2147483647.0f) whole = std::numeric_limits<int32_t>::max();
-    else if (r <= -2147483648.0f) whole = std::numeric_limits<int32_t>::min();
-    else whole = static_cast<int32_t>(r);
+    if (std::isnan(r))
+        whole = 0;
+    else if (r >= 2147483647.0f)
+        whole = std::numeric_limits<int32_t>::max();
+    else if (r <= -2147483648.0f)
+        whole = std::numeric_limits<int32_t>::min();
+    else
+        whole = static_cast<int32_t>(r);
     const int64_t percent = static_cast<int64_t>(whole) * 10;
     return static_cast<float>(std::clamp<int64_t>(percent, 0, 300));
 }
@@ -311,9 +315,9 @@ void Level::SetUnlockItemText(std::vector<std::string> items) {
                        "\" is not DOLL<id> or VEHICLE<id>");
             continue;
         }
-        unlockItem.emplace_back(vehicle ? UnlockableByPlayShopItemType::VEHICLE
-                                        : UnlockableByPlayShopItemType::DOLL,
-                                *id);
+        unlockItem.emplace_back(
+            vehicle ? UnlockableByPlayShopItemType::VEHICLE : UnlockableByPlayShopItemType::DOLL,
+            *id);
     }
 }
 

@@ -10,7 +10,9 @@ class LevelBound : public Behaviour {
     Vector2 point1{};
     Vector2 point2{};
 
-    Vector2 GetCenter() const { return {(point1.x + point2.x) * 0.5f, (point1.y + point2.y) * 0.5f}; }
+    Vector2 GetCenter() const {
+        return {(point1.x + point2.x) * 0.5f, (point1.y + point2.y) * 0.5f};
+    }
     Vector2 GetSize() const;
 };
 

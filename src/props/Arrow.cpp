@@ -81,11 +81,14 @@ void Arrow::attach(Collider* c) {
     Rigidbody* target = c->attachedRigidbody();
     auto* joint = gameObject()->AddComponent<FixedJoint>();
     joint->enablePreprocessing = false;
-    if (target) joint->SetConnectedBody(target);
-    else if (collider) Physics::IgnoreCollision(collider.get(), c);
+    if (target)
+        joint->SetConnectedBody(target);
+    else if (collider)
+        Physics::IgnoreCollision(collider.get(), c);
     if (auto* part = c->GetComponent<DollPart>()) {
         part->IgnoreCollider(collider.get());
-        part->Damage(static_cast<int32_t>(speed * part->partDamageMulti), part->transform().position());
+        part->Damage(static_cast<int32_t>(speed * part->partDamageMulti),
+                     part->transform().position());
         if (Doll* doll = part->doll()) doll->NoVelocity();
     }
     PlayOnceIfSound(arrowAudio.get(), hitClip);

@@ -2,9 +2,9 @@
 // An arrow: flies straight along its right direction at `speed` until it meets something. It
 // sets off an explosive or a bomb it reaches and is gone; otherwise it sticks, in the world where
 // it hit a wall, in a body it hit (a doll part it hurts and stops), and falls with that body.
-#include "platform/core/Math.h"
 #include <memory>
 #include <optional>
+#include "platform/core/Math.h"
 
 #include "levels/GroundDetector.h"
 #include "levels/PropInterfaces.h"

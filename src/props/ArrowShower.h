@@ -1,8 +1,8 @@
 #pragma once
 // A rain of arrows: the first doll part to enter its volume sets off `arrowCount` volleys of two
 // arrows each, spread along the shower's width, once per run.
-#include "platform/core/Math.h"
 #include <cstdint>
+#include "platform/core/Math.h"
 
 #include "levels/PropInterfaces.h"
 #include "platform/content/TemplateRef.h"

@@ -32,8 +32,10 @@ bool Bomb::SetsOff(float impact) const {
 void Bomb::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->GetComponent<Ground>()) return;
     float impact = collision.relativeVelocity.magnitude();
-    if (collision.rigidbody) impact += collision.rigidbody->velocity().magnitude();
-    else if (auto* own = GetComponent<Rigidbody>()) impact = own->velocity().magnitude();
+    if (collision.rigidbody)
+        impact += collision.rigidbody->velocity().magnitude();
+    else if (auto* own = GetComponent<Rigidbody>())
+        impact = own->velocity().magnitude();
     if (SetsOff(impact)) BlowUp();
 }
 
@@ -44,7 +46,8 @@ void Bomb::BlowUp() {
         if (Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr)
             body->AddForce((collider->transform().position() - centre) * (blowForce * 1.5f),
                            ForceMode::Impulse);
-    if (auto* own = GetComponent<Rigidbody>()) own->AddExplosionForce(blowForce * 5, centre, blowRadius);
+    if (auto* own = GetComponent<Rigidbody>())
+        own->AddExplosionForce(blowForce * 5, centre, blowRadius);
     ShakeCamera(shakeDuration, 1);
     if (ParticleService* particles = LiveParticles()) particles->showExplodeParticle(centre);
     if (explodeAudio) PlayOnceIfSound(explodeAudio.get(), AudioClips::Get(explosionClip));

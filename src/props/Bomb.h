@@ -1,9 +1,9 @@
 #pragma once
 // The bomb kit: the doll carries it; it goes off when the player uses it or when it hits the
 // ground hard enough, and throws every body in reach away, farther ones harder.
-#include "platform/core/Math.h"
 #include <cstdint>
 #include <string>
+#include "platform/core/Math.h"
 
 #include "platform/core/Object.h"
 #include "ragdoll/Kit.h"

@@ -16,8 +16,10 @@ void BounceWhenHit::Awake() {
 }
 
 void BounceWhenHit::OnCollisionEnter(const Collision& collision) {
-    DollPart* part = collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
-    Rigidbody* body = part ? (part->rigidbody ? part->rigidbody.get() : collision.rigidbody) : nullptr;
+    DollPart* part =
+        collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
+    Rigidbody* body =
+        part ? (part->rigidbody ? part->rigidbody.get() : collision.rigidbody) : nullptr;
     if (!body || collision.contacts.empty()) return;
     body->AddForce(SafeNormalized(body->position() - collision.contacts.front().point) * force,
                    ForceMode::Impulse);

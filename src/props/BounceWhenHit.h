@@ -1,7 +1,7 @@
 #pragma once
 // A bouncer: throws a doll part that hits it straight away from the point of contact.
-#include "platform/core/Math.h"
 #include <memory>
+#include "platform/core/Math.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

@@ -10,7 +10,8 @@
 namespace crashlab {
 
 void Boxing::OnCollisionEnter(const Collision& collision) {
-    DollPart* part = collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
+    DollPart* part =
+        collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
     if (!part || !canActive) return;
     canActive = false;
     savedRB = part->rigidbody.get() ? part->rigidbody.get() : collision.rigidbody;

@@ -1,9 +1,9 @@
 #pragma once
 // A boxing glove on a spring: the first doll part that touches it is punched away from the box,
 // once per run, while the glove shoots out.
-#include "platform/core/Math.h"
 #include "levels/Prop.h"
 #include "levels/PropInterfaces.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace crashlab {

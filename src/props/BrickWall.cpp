@@ -2,7 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace crashlab {

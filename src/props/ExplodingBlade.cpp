@@ -54,7 +54,8 @@ void ExplodingBlade::attach(Collider* c) {
     joint_->enablePreprocessing = false;
     if (auto* part = c->GetComponent<DollPart>()) {
         part->IgnoreCollider(collider.get());
-        part->Damage(static_cast<int32_t>(speed * part->partDamageMulti), part->transform().position());
+        part->Damage(static_cast<int32_t>(speed * part->partDamageMulti),
+                     part->transform().position());
         if (Doll* doll = part->doll()) doll->NoVelocity();
     }
     target->AddForce(shootVector * kHitImpulse, ForceMode::Impulse);

@@ -2,8 +2,8 @@
 // A spinning blade a turret shoots: it explodes at once on a wall, or sticks in a body, hurts a
 // doll part it hits, and explodes a second later (with a moment of slow motion while it still
 // holds on).
-#include "platform/core/Math.h"
 #include <optional>
+#include "platform/core/Math.h"
 
 #include "levels/PropInterfaces.h"
 #include "platform/core/Object.h"

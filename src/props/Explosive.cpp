@@ -68,9 +68,9 @@ void Explosive::Blast() {
                         ForceMode::Impulse);
             }
         } else if (Rigidbody* body = collider->attachedRigidbody()) {
-            body->AddForce(SafeNormalized(collider->transform().position() - centre) *
-                               (blowForce * 0.2f),
-                           ForceMode::Impulse);
+            body->AddForce(
+                SafeNormalized(collider->transform().position() - centre) * (blowForce * 0.2f),
+                ForceMode::Impulse);
         } else if (Transform* parent = collider->transform().parent()) {
             if (Rigidbody* body = parent->GetComponent<Rigidbody>())
                 body->AddForce(SafeNormalized(body->position() - centre) * (blowForce * 0.2f),

@@ -3,9 +3,9 @@
 // it catches and throws it by the hip with the full force; every other body in reach gets a fifth
 // of it. Then the explosive shakes the camera, sounds, shows its flash and is gone (deactivated).
 // A meteor blows up on any touch; the others only on a hit harder than `triggerForce`.
-#include "platform/core/Math.h"
 #include <memory>
 #include <string>
+#include "platform/core/Math.h"
 
 #include "platform/content/ActionList.h"
 #include "platform/core/Component.h"

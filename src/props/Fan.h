@@ -1,8 +1,8 @@
 #pragma once
 // A fan: its hinge motor turns the blades; the editor's slider sets how fast.
-#include "platform/core/Math.h"
 #include "levels/PropInterfaces.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Joint.h"
 

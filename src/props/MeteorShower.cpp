@@ -19,8 +19,9 @@ void MeteorShower::spawnMeteor() {
     const RunLink* run = RunLink::current.get();
     if (!run || !run->IsSimulating()) return;
     const Vector3 at = transform().position();
-    GameObject* meteor = Instantiate(meteorPrefab, {at.x + Random::Range(boundLeft, boundRight), at.y, 0},
-                                     Quaternion::identity(), nullptr);
+    GameObject* meteor =
+        Instantiate(meteorPrefab, {at.x + Random::Range(boundLeft, boundRight), at.y, 0},
+                    Quaternion::identity(), nullptr);
     if (!meteor) return;
     const float scale = Random::Range(0.75f, 1.0f);
     meteor->transform().SetLocalScale(meteor->transform().localScale() * scale);

@@ -2,8 +2,8 @@
 // A meteor shower: from a second after it starts, `numSpawn` independent schedules each drop a
 // meteor every quarter to three quarters of a second somewhere between its bounds, while the run
 // is in play.
-#include "platform/core/Math.h"
 #include <cstdint>
+#include "platform/core/Math.h"
 
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Component.h"

@@ -48,7 +48,8 @@ void Missile::BlowUp() {
         if (Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr)
             body->AddForce((collider->transform().position() - centre) * blowForce,
                            ForceMode::Impulse);
-    if (auto* own = GetComponent<Rigidbody>()) own->AddExplosionForce(blowForce * 5, centre, blowRadius);
+    if (auto* own = GetComponent<Rigidbody>())
+        own->AddExplosionForce(blowForce * 5, centre, blowRadius);
     if (ParticleService* particles = LiveParticles()) particles->showExplodeParticle(centre);
     ShakeCamera(shakeDuration, 1);
     if (GameObject* button = FindGameObject("UseKitButton")) button->SetActive(false);

@@ -1,8 +1,8 @@
 #pragma once
 // The missile kit: when used it fires its trail and pushes the doll up for `launchDuration`,
 // then lets go of the doll and blows up, throwing every body in reach away.
-#include "platform/core/Math.h"
 #include <cstdint>
+#include "platform/core/Math.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

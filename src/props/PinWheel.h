@@ -1,7 +1,7 @@
 #pragma once
 // The pinwheel kit: each use spins its fan and lifts the doll for a moment.
-#include "platform/core/Math.h"
 #include <cstdint>
+#include "platform/core/Math.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

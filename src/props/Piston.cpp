@@ -111,7 +111,8 @@ Routine PistonVer2::Move() {
                 stroke = StrokeTime(f);
                 const float travel = stroke > 0 ? StrokeDistance() / stroke : 0;
                 timer = std::min(timer, stroke);
-                mover->MovePosition(transform().position() - mover->transform().up() * (travel * timer));
+                mover->MovePosition(transform().position() -
+                                    mover->transform().up() * (travel * timer));
                 timer += f;
                 if (timer >= stroke + 0.99f * f) break;
             }
@@ -125,7 +126,8 @@ Routine PistonVer2::Move() {
                 stroke = StrokeTime(f);
                 const float travel = stroke > 0 ? StrokeDistance() / stroke : 0;
                 timer = std::max(timer, 0.0f);
-                mover->MovePosition(transform().position() - mover->transform().up() * (travel * timer));
+                mover->MovePosition(transform().position() -
+                                    mover->transform().up() * (travel * timer));
                 timer -= f;
                 if (timer <= -0.99f * f) break;
             }

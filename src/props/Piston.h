@@ -3,9 +3,9 @@
 // the first frame. Piston runs at a fixed speed per stroke with an optional random rhythm;
 // PistonVer2 makes each stroke a whole number of physics steps, takes the editor's speed slider
 // and stands still while edited.
-#include "platform/core/Math.h"
 #include "levels/PropInterfaces.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -16,7 +16,7 @@ class Rigidbody;
 class Piston : public Behaviour {
   public:
     Ref<Rigidbody> mover;
-    float amount = 4;  // stroke length at the template's scale
+    float amount = 4;   // stroke length at the template's scale
     float time = 0.5f;  // seconds per stroke
     float delay = 0.2f;
     bool random = false;

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Math.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/Math.h"
 
 namespace crashlab {
 

@@ -43,7 +43,8 @@ void Saw::Slice(const Collision& collision) {
     const bool arrow = collision.gameObject && collision.gameObject->GetComponent<Arrow>();
     body->AddForce(Tangent(first.normal) * Time::deltaTime() * (arrow ? 0.2f : 1.0f));
     body->AddTorque({0, 0, Torque()});
-    DollPart* part = collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
+    DollPart* part =
+        collision.gameObject ? collision.gameObject->GetComponent<DollPart>() : nullptr;
     if (!part) return;
     part->Damage(RoundHalfEven(collision.relativeVelocity.magnitude() * part->partDamageMulti +
                                static_cast<float>(part->minDamage())),

@@ -1,9 +1,9 @@
 #pragma once
 // A spinning saw blade: turns its picture, drags whatever body touches it along the blade's edge,
 // spins it, and cuts doll parts by how fast they meet it.
-#include "platform/core/Math.h"
 #include <cstdint>
 #include <memory>
+#include "platform/core/Math.h"
 
 #include "levels/PropInterfaces.h"
 #include "platform/core/Component.h"
@@ -18,7 +18,7 @@ class Transform;
 class Saw : public Behaviour, public IChangeableSpeedProp {
   public:
     Ref<Transform> rotator;
-    int32_t rotateSide = 0;  // +1 or -1; 0 picks one at random at creation
+    int32_t rotateSide = 0;   // +1 or -1; 0 picks one at random at creation
     float rotateSpeed = 360;  // degrees per second at speed 3
     float torqueHit = 40;
     Ref<AudioSource> sawAudio;

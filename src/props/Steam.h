@@ -1,8 +1,8 @@
 #pragma once
 // A steam vent: lifts every body inside its trigger volume along the vent's up direction, the
 // same for light and heavy bodies.
-#include "platform/core/Math.h"
 #include "levels/Prop.h"
+#include "platform/core/Math.h"
 
 namespace crashlab {
 

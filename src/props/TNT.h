@@ -1,9 +1,9 @@
 #pragma once
 // A TNT crate standing in a level: a ghost (kinematic trigger) until the launch, a solid crate in
 // the run (its Explosive sets it off), back in place and whole for the next run.
-#include "platform/core/Math.h"
 #include "levels/IStaticObject.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace crashlab {

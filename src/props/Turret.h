@@ -2,8 +2,8 @@
 // Turrets: when a doll part enters the turret's volume the turret aims at it and shoots
 // `arrowCount` projectiles from its barrel, one every `delayShoot` seconds, once per run. The
 // arrow turret shoots arrows, the blade turret exploding blades.
-#include "platform/core/Math.h"
 #include <cstdint>
+#include "platform/core/Math.h"
 
 #include "levels/IStaticObject.h"
 #include "levels/Prop.h"

@@ -51,8 +51,10 @@ TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {
     if (run.props)
         for (int slot = 0; slot < kSlots; ++slot)
             props += (slot ? ", " : "") + std::to_string((run.level * kSlots + slot) % kProps);
-    const std::string text = R"({"level": )" + std::to_string(run.level) + R"(, "doll": 0, "power": 1,
-        "seed": 5, "timeLimit": 3, "props": [)" + props + "]}";
+    const std::string text = R"({"level": )" + std::to_string(run.level) +
+                             R"(, "doll": 0, "power": 1,
+        "seed": 5, "timeLimit": 3, "props": [)" +
+                             props + "]}";
     int outside = 0;
     std::string where;
     RunFailure failure;

@@ -71,9 +71,9 @@ TEST(LevelBonusTest, PercentFromTheLifetimeScore) {
     struct Case {
         float total, mean, round, smooth;
     };
-    for (const Case& c : {Case{1, 100000, 0, 0.0002f}, Case{250000, 100000, 20, 25.0001f},
-                          Case{10000000, 100000, 300, 300}, Case{-5000, 100, 0, 0.0001f},
-                          Case{1, 0, 0, 300}}) {
+    for (const Case& c :
+         {Case{1, 100000, 0, 0.0002f}, Case{250000, 100000, 20, 25.0001f},
+          Case{10000000, 100000, 300, 300}, Case{-5000, 100, 0, 0.0001f}, Case{1, 0, 0, 300}}) {
         EXPECT_FLOAT_EQ(Level::BonusRound(c.total, c.mean), c.round) << c.total << "/" << c.mean;
         EXPECT_NEAR(Level::Bonus(c.total, c.mean), c.smooth, 1e-4) << c.total << "/" << c.mean;
     }

@@ -80,7 +80,8 @@ TEST_F(LevelResetTest, ProjectilesGoAndLaunchersAreArmedAgain) {
 TEST_F(LevelResetTest, TurretAimsAtItsTargetAboutZ) {
     auto* turret = GameObject::Create("Turret")->AddComponent<ArrowTurret>();
     turret->aimer = &GameObject::Create("Aimer", &turret->transform())->transform();
-    for (auto [target, degrees] : {std::pair{Vector3{-5, 0, 0}, 180.0f}, {Vector3{3, 3, 0}, 45.0f},
+    for (auto [target, degrees] : {std::pair{Vector3{-5, 0, 0}, 180.0f},
+                                   {Vector3{3, 3, 0}, 45.0f},
                                    {Vector3{0, -4, 0}, 270.0f}}) {
         turret->Aim(target);
         EXPECT_NEAR(turret->aimer->eulerAngles().z, degrees, 1e-3);

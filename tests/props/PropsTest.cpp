@@ -48,10 +48,9 @@ TEST_F(PropsTest, SawPushesAlongTheEdgeAndSpinsByItsSide) {
         Vector3 tangent;  // force before the step's time
         float torque;
     };
-    for (const Case& c : {Case{1, 3, {0, 1, 0}, {1500, 0, 0}, 30},
-                          Case{-1, 3, {0, 1, 0}, {-1500, 0, 0}, -30},
-                          Case{1, 6, {1, 0, 0}, {0, -3000, 0}, 60},
-                          Case{-1, 1.5f, {0, 0, 0}, {0, 0, 0}, -15}}) {
+    for (const Case& c :
+         {Case{1, 3, {0, 1, 0}, {1500, 0, 0}, 30}, Case{-1, 3, {0, 1, 0}, {-1500, 0, 0}, -30},
+          Case{1, 6, {1, 0, 0}, {0, -3000, 0}, 60}, Case{-1, 1.5f, {0, 0, 0}, {0, 0, 0}, -15}}) {
         saw->rotateSide = c.side;
         saw->SetSpeed(c.speed);
         const Vector3 t = saw->Tangent(c.normal);
@@ -59,7 +58,8 @@ TEST_F(PropsTest, SawPushesAlongTheEdgeAndSpinsByItsSide) {
         EXPECT_NEAR(t.y, c.tangent.y, 1e-3);
         EXPECT_FLOAT_EQ(saw->Torque(), c.torque);
     }
-    EXPECT_NE(GameObject::Create("Other")->AddComponent<Saw>()->rotateSide, 0);  // picked at creation
+    EXPECT_NE(GameObject::Create("Other")->AddComponent<Saw>()->rotateSide,
+              0);  // picked at creation
 }
 
 TEST_F(PropsTest, PistonSpeedStaysInOneToTenAndStrokesTakeWholeSteps) {
@@ -94,8 +94,8 @@ TEST_F(PropsTest, SteamLiftsByItsUpDirection) {
 TEST_F(PropsTest, BombRoundsTheImpactHalfToEven) {
     auto* bomb = GameObject::Create("Bomb")->AddComponent<Bomb>();
     bomb->triggerForce = 12;
-    for (auto [impact, goesOff] : {std::pair{12.5f, false}, {12.51f, true}, {13.5f, true},
-                                   {11.9f, false}}) {
+    for (auto [impact, goesOff] :
+         {std::pair{12.5f, false}, {12.51f, true}, {13.5f, true}, {11.9f, false}}) {
         EXPECT_EQ(bomb->SetsOff(impact), goesOff) << impact;
     }
 }
