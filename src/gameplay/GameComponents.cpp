@@ -8,6 +8,7 @@
 #include "platform/render/RenderContent.h"
 #include "platform/ui/UIComponents.h"
 #include "progression/ProgressionComponents.h"
+#include "props/PropsComponents.h"
 #include "ragdoll/RagdollComponents.h"
 
 namespace crashlab {
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterProgressionComponents(registry);
     RegisterLevelsComponents(registry);
     RegisterRagdollComponents(registry);
+    RegisterPropsComponents(registry);
     RegisterGameplayComponents(registry);
 }
 

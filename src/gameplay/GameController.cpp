@@ -24,6 +24,7 @@
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/StatsManager.h"
+#include "props/Explosive.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Kit.h"
 #include "ragdoll/Vehicle.h"
@@ -82,6 +83,7 @@ void GameController::SingletonAwake() {
     lastVehicleName.clear();
     lastKitName.clear();
     runLink_ = RunLink::current.Register(this);
+    placerHost_ = PropPlacerHostSlot().Register(this);
 }
 
 void GameController::HideEjectButton() {
@@ -93,6 +95,7 @@ void GameController::Start() {
     scoreSubscription_ = score.OnScoreChange.Subscribe(
         [this](int64_t amount, int64_t total) { AddTotalLevelScore(amount, total); });
     subscribed_ = true;
+    if (explodeAudio) explodeAudio_ = ExplodeAudioSlot().Register(explodeAudio.get());
     if (!buildOnStart) return;
     if (!gFData) gFData = GameFlowData::Instance();
     if (!editorModeData) editorModeData = EditorModeData::Instance();
@@ -115,6 +118,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     runLink_.Reset();
+    placerHost_.Reset();
     ++revivalRun_;  // a revival still on its way belongs to a scene that is gone
     if (subscribed_) score.OnScoreChange.Unsubscribe(scoreSubscription_);
     subscribed_ = false;
@@ -573,7 +577,7 @@ void GameController::SetDismountData() {
     std::vector<std::string> propNames;
     if (currentLevel)
         for (const Ref<PropPlacer>& placer : currentLevel->placers)
-            propNames.push_back(placer && placer->placedProp ? placer->placedProp->itemName : "");
+            propNames.push_back(placer && placer->currentProp ? placer->currentProp->itemName : "");
     ReplaysData* records = ReplaysData::Instance();
     if (!records) {
         Log::Warning("GameController: no run-record holder; the run is not recorded");

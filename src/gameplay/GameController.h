@@ -15,6 +15,8 @@
 
 #include "gameplay/GameState.h"
 #include "gameplay/Score.h"
+#include "levels/Level.h"
+#include "levels/PropPlacerHost.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -43,7 +45,9 @@ class UILabel;
 class Vehicle;
 struct UnlockableByPlayShopItem;
 
-class GameController : public MonoSingleton<GameController>, public RunLink {
+class GameController : public MonoSingleton<GameController>,
+                       public RunLink,
+                       public IPropPlacerHost {
   public:
     static constexpr std::string_view kDefaultDollName = "Default Doll";
 
@@ -108,7 +112,11 @@ class GameController : public MonoSingleton<GameController>, public RunLink {
     void createDoll(int32_t id);
     void createVehicle(int32_t id);
     void createKit(int32_t id);
-    void placeProp(int32_t id, PropPlacer* propPlacer);
+    void placeProp(int32_t id, PropPlacer* propPlacer) override;
+    // The slot the player picked last; the prop list places its choice there.
+    void ChoosePropFor(PropPlacer* placer) override { choosingPlacer = placer; }
+    PropsViewCamera* PropCamera() override { return iCamera.get(); }
+    Ref<PropPlacer> choosingPlacer;
     void startSimulate(float amount);
     void readySimulate();
     void resetSimulate();
@@ -159,6 +167,9 @@ class GameController : public MonoSingleton<GameController>, public RunLink {
 
   private:
     ServiceSlot<RunLink>::Registration runLink_;  // the doll's way to this run
+    ServiceSlot<IPropPlacerHost>::Registration placerHost_;
+    ServiceSlot<AudioSource>::Registration
+        explodeAudio_;  // the explosives' shared sound  // the prop slots' way to this run
     GAMESTATE _currentState = GAMESTATE::JUST_LOADED;
     GameFlowData* gFData = nullptr;
     EditorModeData* editorModeData = nullptr;

@@ -8,6 +8,7 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
 #include "levels/Level.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/content/TemplateRef.h"
@@ -60,12 +61,17 @@ class RunFraming : public Behaviour {
     }
 };
 
-// The level the scene spawns: the flow data's choice. A built-in level that does not carry the
-// level model yet (only its catalogue entry) cannot be spawned; the run then takes place on the
-// test ground, so the scene stays playable.
+// The level the scene spawns: the flow data's choice. A scene opened without one (started on its
+// own) plays the first built-in level; only when the catalogue has none does the run take place
+// on the developer test ground, so the scene stays playable.
 void ChooseLevel(GameFlowData& flow) {
     if (flow.currentPlayMode != PlayMode::Normal) return;  // built from the level document
     if (flow.levelPrefab && flow.levelPrefab->GetComponent<Level>()) return;
+    for (const Ref<CatalogueLevel>& entry : flow.levelList)
+        if (entry && entry->GetComponent<Level>()) {
+            flow.levelPrefab = entry.get();
+            return;
+        }
     GameObject* shelf = GameObject::Create("LevelTemplates");
     shelf->SetActive(false);
     std::string error;
@@ -101,6 +107,8 @@ void BuildGameplayScene(Scene&) {
 
     GameObject* controllerObject = GameObject::Create("GameController");
     auto* gc = controllerObject->AddComponent<GameController>();
+    gc->explodeAudio = GameObject::Create("ExplodeAudio", &controllerObject->transform())
+                           ->AddComponent<AudioSource>();
     Transform* under = &controllerObject->transform();
     // The run's labels: the countdown in the middle, and what the keys do until the in-run
     // screen takes over.

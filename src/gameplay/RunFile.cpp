@@ -108,10 +108,17 @@ bool ReadFields(Reader& reader, const Json& root, RunFile& run) {
     }
 
     if (!root.contains("level")) return reader.Fail("\"level\" is missing");
-    if (!root["level"].is_string() || root["level"].get<std::string>() != RunFile::kTestGround)
-        return reader.Fail("\"level\" must be \"" + std::string(RunFile::kTestGround) +
-                           "\", the one level a run file can name so far");
-    run.level = root["level"].get<std::string>();
+    const Json& level = root["level"];
+    if (level.is_string() && !level.get<std::string>().empty()) {
+        run.level = level.get<std::string>();
+    } else if (level.is_number() && level.get<double>() >= 0 &&
+               level.get<double>() == static_cast<double>(level.get<int32_t>())) {
+        run.levelId = level.get<int32_t>();
+        run.level = std::to_string(*run.levelId);
+    } else {
+        return reader.Fail("\"level\" must be a built-in level's name or id, or \"" +
+                           std::string(RunFile::kTestGround) + "\"");
+    }
 
     if (!root.contains("doll")) return reader.Fail("\"doll\" is missing");
     if (!ReadId(reader, root, "doll", 0, run.doll, "a doll id, a whole number of at least 0") ||

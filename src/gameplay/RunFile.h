@@ -3,7 +3,7 @@
 // without a player (headless checks, tuning, benchmarks) and played again the same way.
 // docs/run-files.md describes the format.
 //
-//   {"level": "testground", "doll": 0, "vehicle": -1, "kit": -1,
+//   {"level": "Green Ramps", "doll": 0, "vehicle": -1, "kit": -1,
 //    "pose": {"prefix": "NoVehicle", "index": 0}, "props": [], "power": 1,
 //    "mode": "Normal", "seed": 7, "timeLimit": 100}
 //
@@ -25,7 +25,9 @@ struct RunFile {
     static constexpr float kDefaultTimeLimit = 100;  // past the 90 s of a normal run, countdown too
     static constexpr float kMaxTimeLimit = 3600;
 
+    // A built-in level by its name ("Green Ramps") or id, or the developer test ground.
     std::string level;
+    std::optional<int32_t> levelId;  // set when the file gave the level by id
     int32_t doll = 0;
     int32_t vehicle = -1;  // -1: none
     int32_t kit = -1;      // -1: none

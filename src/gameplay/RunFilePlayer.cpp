@@ -1,6 +1,7 @@
 #include "gameplay/RunFilePlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
+#include "platform/content/Instantiate.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/GameFlowData.h"
+#include "props/PropSupport.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
 #include "ragdoll/VehiclePart.h"
@@ -92,6 +95,7 @@ class Player {
         return false;
     }
     bool CheckIds(const GameFlowData& flow);
+    Level* FindLevel(const GameFlowData& flow);
     bool BuildSetup(GameController& gc);
     bool TakePicture();
     void WatchVehicle(const GameController& gc, double since);
@@ -116,6 +120,32 @@ bool Player::CheckIds(const GameFlowData& flow) {
                             std::to_string(run_.props[i]) + " is not in the catalogue (prop ids: " +
                             IdList(flow.PropPoolPrefab()) + ", or -1 for an empty slot)");
     return true;
+}
+
+// A built-in level by id, by name, or by its name written in any case with "_" for spaces
+// ("green_ramps" for "Green Ramps").
+Level* Player::FindLevel(const GameFlowData& flow) {
+    auto plain = [](std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::string known;
+    for (const Ref<CatalogueLevel>& entry : flow.levelList) {
+        auto* level = entry ? entry->GetComponent<Level>() : nullptr;
+        if (!level) continue;
+        if (run_.levelId
+                ? level->levelID == *run_.levelId
+                : level->levelName == run_.level || plain(level->levelName) == plain(run_.level))
+            return level;
+        known += (known.empty() ? "" : ", ") + std::to_string(level->levelID) + " \"" +
+                 level->levelName + "\"";
+    }
+    BadField("\"level\" " + (run_.levelId ? run_.level : "\"" + run_.level + "\"") +
+             " is not a level of the catalogue (levels: " + known + ", or \"testground\")");
+    return nullptr;
 }
 
 // The set-up through the controller, the way the selection panels change it.
@@ -187,13 +217,19 @@ std::optional<RunReport> Player::Play() {
     if (!flow) return Fail(RunFailureKind::Runtime, "the catalogue could not be started");
     if (!CheckIds(*flow)) return std::nullopt;
 
-    // The level waits, dormant, in a shelf that outlives the scene change.
-    GameObject* shelf = GameObject::Create("RunLevelTemplates");
-    shelf->SetActive(false);
-    DontDestroyOnLoad(shelf);
-    std::string error;
-    Level* levelTemplate = MakeLevel(run_.level, &shelf->transform(), &error);
-    if (!levelTemplate) return Fail(RunFailureKind::Runtime, error);
+    Level* levelTemplate = nullptr;
+    if (run_.level == RunFile::kTestGround) {
+        // The developer level waits, dormant, in a shelf that outlives the scene change.
+        GameObject* shelf = GameObject::Create("RunLevelTemplates");
+        shelf->SetActive(false);
+        DontDestroyOnLoad(shelf);
+        std::string error;
+        levelTemplate = MakeLevel(run_.level, &shelf->transform(), &error);
+        if (!levelTemplate) return Fail(RunFailureKind::Runtime, error);
+    } else {
+        levelTemplate = FindLevel(*flow);
+        if (!levelTemplate) return std::nullopt;
+    }
     flow->levelPrefab = levelTemplate;
     flow->currentPlayMode = run_.mode;
     if (editorMode) {
@@ -217,10 +253,11 @@ std::optional<RunReport> Player::Play() {
     sceneStart_ = Time::timeAsDouble();
     if (run_.localTime) gc->localNow = [time = *run_.localTime] { return time; };
     if (editorMode)
-        gc->levelBuilder = [name = run_.level](const EditorMap&, Transform* parent) {
-            std::string why;
-            Level* level = MakeLevel(name, parent, &why);
-            if (!level) Log::Error("run file: " + why);
+        gc->levelBuilder = [source = Ref<Level>(levelTemplate)](const EditorMap&,
+                                                                Transform* parent) {
+            GameObject* made = source ? Instantiate(source->gameObject(), parent) : nullptr;
+            Level* level = made ? made->GetComponent<Level>() : nullptr;
+            if (!level) Log::Error("run file: the level could not be copied");
             return level;
         };
     ScopedSubscription<GAMESTATE> states(gc->OnStateChange, [this](GAMESTATE state) {
@@ -237,6 +274,11 @@ std::optional<RunReport> Player::Play() {
     for (int i = 0; i < kSetupFrames; ++i)
         if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the launch");
 
+    report_.levelName = gc->currentLevel->levelName;
+    report_.levelId = gc->currentLevel->levelID;
+    for (const Ref<PropPlacer>& slot : gc->currentLevel->placers)
+        report_.props.push_back(slot && slot->currentProp ? slot->currentProp->itemName : "");
+    PropActivity::Clear();
     const double launch = Time::timeAsDouble();
     report_.launchTime = launch - sceneStart_;
     gc->startSimulate(run_.power);
@@ -273,6 +315,8 @@ std::optional<RunReport> Player::Play() {
     if (pictures && report_.outcome != RunOutcome::Stopped && !TakePicture()) return std::nullopt;
 
     report_.runTime = since;
+    for (const PropDeed& deed : PropActivity::Deeds())
+        report_.propsActed.push_back({deed.prop, deed.deed});
     TakeRunTotals(*gc, report_);
     const ReplaysData* records = ReplaysData::Instance();
     if (report_.outcome == RunOutcome::Postgame && records)

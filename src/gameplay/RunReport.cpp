@@ -99,6 +99,13 @@ std::string_view RunOutcomeName(RunOutcome outcome) {
 std::string RunReportJson(const RunReport& report) {
     Json out;
     out["level"] = report.level;
+    out["levelName"] = report.levelName;
+    out["levelId"] = report.levelId;
+    out["props"] = report.props;
+    Json acted = Json::array();
+    for (const RunPropDeed& deed : report.propsActed)
+        acted.push_back({{"prop", deed.prop}, {"deed", deed.deed}});
+    out["propsActed"] = acted;
     out["mode"] = PlayModeName(report.mode);
     out["seed"] = report.seed;
     out["power"] = Short(report.power);

@@ -50,8 +50,18 @@ struct RunVehicleTotals {
     double topSpeed = 0;              // of the vehicle's first part, m/s
 };
 
+// A prop of the run and what it did ("exploded", "fired", "cut", ...).
+struct RunPropDeed {
+    std::string prop;
+    std::string deed;
+};
+
 struct RunReport {
-    std::string level;
+    std::string level;               // as the run file named it
+    std::string levelName;           // the level played
+    int32_t levelId = -1;            // its catalogue id; -1 for the test ground
+    std::vector<std::string> props;  // the prop in each slot at the launch ("" for none)
+    std::vector<RunPropDeed> propsActed;
     PlayMode mode = PlayMode::Normal;
     uint32_t seed = 0;
     float power = 0;

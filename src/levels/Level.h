@@ -1,11 +1,13 @@
 #pragma once
-// A built-in level as the run sees it: where the doll starts with and without a vehicle, the
-// play-area bounds, the prop slots, the lifetime score kept per level, and the moving props that
-// start with the launch. The controller spawns one per run scene.
+// A playable level: where the doll starts with and without a vehicle, the play-area bounds, the
+// prop slots and the props saved on them, the static objects frozen before a run and restored
+// after it, the coins already collected, and the lifetime score kept per level that makes its
+// coin bonus. The game controller spawns one per run scene and calls it at fixed points of a run.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "levels/LevelParameter.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "progression/CatalogueLevel.h"
@@ -20,36 +22,74 @@ class GameObject;
 class InstantiateObject;
 class Transform;
 
-// A slot of the level where the player may place a prop. The level's prop slots build on it.
+// A spot of the level where the player may put one prop before a run.
 class PropPlacer : public Behaviour {
   public:
-    Ref<InstantiateObject> placedProp;  // none while the slot is empty
-    // Puts `prop` (none empties the slot) into the slot, replacing what was there.
+    Ref<InstantiateObject> currentProp;  // none while the slot is empty
+
+    // The player picked this spot: the run offers its props and the camera looks here.
+    void Choose();
+    // Removes the current prop; puts `prop` (none leaves the slot empty) here.
     virtual void PlaceProp(InstantiateObject* prop);
+    // Destroys the current prop, if any.
+    void RemoveProp();
+    // A fresh copy of the same catalogue prop for a new run.
+    void ResetProp();
+    void Show();
+    void Hide();
+};
+
+// A level's special mission: a run scoring more than `amount` (with a vehicle when
+// `needVehicle`) unlocks the item `item` ("DOLL2", "VEHICLE1").
+class LevelMission : public Behaviour, public UnlockMission {
+  public:
+    bool needVehicle = false;
+    std::string item;
+    bool hasItemUnlocked() const override;
+    void AddUnlock(int64_t scoreAmount, bool hasVehicle) override;
 };
 
 class Level : public CatalogueLevel {
   public:
-    Ref<Transform> vehicleSpawn;
-    Ref<Transform> noVehicleSpawn;
-    std::vector<Ref<PropPlacer>> placers;
-    Vector2 xBound{-100, 100};                         // play area: min and max x
-    Vector2 yBound{-20, 100};                          // play area: min and max y
-    UnlockMission* specialUnlock = nullptr;            // none on most levels
+    static constexpr std::string_view kSavedPropPrefix = "SavedPropDataLevel_";
+    static constexpr int32_t kTemplateCoinCount = 30;
+
+    float meanScore = 100000;
     std::vector<UnlockableByPlayShopItem> unlockItem;  // items a run here brings closer
+    std::vector<Ref<PropPlacer>> placers;
+    Ref<Transform> noVehicleSpawn;
+    Ref<Transform> vehicleSpawn;
+    UnlockMission* specialUnlock = nullptr;  // a LevelMission on the level's root, or none
+    Vector2 xBound{-100, 100};               // play area: min and max x
+    Vector2 yBound{-20, 100};                // play area: min and max y
+    Vector3 mapViewCamPos{};
+    float mapViewCamSize = 40;
+    LevelParameter parameter;
 
-    // The props button shows exactly when this is true.
-    bool hasPlacers() const { return !placers.empty(); }
+    bool hasPlacers() const { return true; }
 
-    // Finds the prop slots and the static objects; hides the slots.
+    // Finds the prop slots (hidden) and the static objects; greys the grounds until they take
+    // the player's colour; takes the special mission from the root.
     void Awake() override;
+    void Start() override;
 
-    // Back to the state before the launch: every moving prop to its saved place, stopped.
     void ResetLevel();
-    // The launch: every moving prop starts.
+    void ResetStaticObject();
+    void GetStaticObject();
     void StartSimulateStaticObject();
-    // A run scored `amount` more points on this level; kept for the level's lifetime.
+    void StopSimulateStaticObject() {}
+    const std::vector<IStaticObject*>& StaticObjects() const { return StaticObject; }
+
     void AddTotalLevelScore(int64_t amount);
+    float GetBonusPercentMultiplyRound() const;
+    float GetBonusPercentMultiply() const;
+    float GetTotalCoin() const;
+    float GetCoinLeft() const;
+    std::vector<int32_t> CollectedCoinIndexList() const;
+    void CollectedCoinIndexList(const std::vector<int32_t>& list);
+    void OnCollectCoin(int32_t coinIndex);
+    // Coin pickups of the level, once the level has started (none are placed yet).
+    size_t coinCount = 0;
 
     void exportPropPlacers(PropsViewCamera* camera);
     void exportPropViewCam(PropsViewCamera* camera);
@@ -59,9 +99,22 @@ class Level : public CatalogueLevel {
     void showPropPlacers();
     void clearProps();
 
+    // The saved prop string read back: one entry per piece, -1 for an empty or unreadable one.
+    static std::vector<int32_t> ParseSavedProps(std::string_view saved);
+    // The level bonus from the stored total score T and the level's mean score M.
+    static float BonusRound(float total, float mean);
+    static float Bonus(float total, float mean);
+
+    // Levels outside the catalogue (the developer test ground, levels from files) have a
+    // negative id: they keep no lifetime score under a built-in level's key.
+    bool KeepsScore() const { return levelID >= 0; }
+
+    std::vector<std::string> unlockItemText() const;
+    void SetUnlockItemText(std::vector<std::string> items);
+
   private:
     std::vector<IStaticObject*> StaticObject;
-    void ResetStaticObject();
+    void CollectStaticObjects();
 };
 
 }  // namespace crashlab

@@ -3,6 +3,8 @@
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
 #include "levels/Level.h"
+#include "levels/LevelBound.h"
+#include "levels/Prop.h"
 #include "levels/RandomHexagon.h"
 
 namespace crashlab {
@@ -14,11 +16,23 @@ void RegisterLevelsComponents(ComponentRegistry& registry) {
         .Action("UpdateColorGround", &Ground::UpdateColorGround);
     registry.Register<GroundDetector>("GroundDetector");
     AddCatalogueLevelFields(registry.Register<Level>("Level"))
-        .Field("vehicleSpawn", &Level::vehicleSpawn)
+        .Field("meanScore", &Level::meanScore)
+        .Property("unlockItem", &Level::unlockItemText, &Level::SetUnlockItemText)
         .Field("noVehicleSpawn", &Level::noVehicleSpawn)
+        .Field("vehicleSpawn", &Level::vehicleSpawn)
         .Field("xBound", &Level::xBound)
-        .Field("yBound", &Level::yBound);
+        .Field("yBound", &Level::yBound)
+        .Field("mapViewCamPos", &Level::mapViewCamPos)
+        .Field("mapViewCamSize", &Level::mapViewCamSize);
+    registry.Register<LevelMission>("LevelMission")
+        .Field("amount", &LevelMission::amount)
+        .Field("needVehicle", &LevelMission::needVehicle)
+        .Field("item", &LevelMission::item);
     registry.Register<PropPlacer>("PropPlacer");
+    registry.Register<LevelBound>("LevelBound")
+        .Field("point1", &LevelBound::point1)
+        .Field("point2", &LevelBound::point2);
+    AddInstantiateObjectFields(registry.Register<Prop>("Prop"));
     registry.Register<RandomHexagon>("RandomHexagon").Field("isRotate", &RandomHexagon::isRotate);
 }
 

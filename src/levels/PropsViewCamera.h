@@ -16,6 +16,7 @@ class PropsViewCamera {
     virtual ~PropsViewCamera() = default;
     bool propsView = false;
     bool isMapView = false;
+    Vector3 propViewPos{};  // the slot the prop view looks at
     Vector3 mapViewCamPos{};
     float mapViewCamSize = 0;
     std::vector<Ref<Transform>> loadedPropPlacers;

@@ -151,9 +151,10 @@ TEST(RunFileTest, MistakesInLevelDollAndTheWholeFile) {
     };
     const Case cases[] = {
         {R"({"doll": 0, "power": 1})", R"(run.json: "level" is missing)"},
-        {R"({"level": "Level0", "doll": 0, "power": 1})",
-         R"(run.json: "level" must be "testground")"},
-        {R"({"level": 1, "doll": 0, "power": 1})", R"(run.json: "level" must be "testground")"},
+        {R"({"level": "", "doll": 0, "power": 1})",
+         R"(run.json: "level" must be a built-in level's name or id, or "testground")"},
+        {R"({"level": -1, "doll": 0, "power": 1})", R"(run.json: "level" must be a built-in)"},
+        {R"({"level": 1.5, "doll": 0, "power": 1})", R"(run.json: "level" must be a built-in)"},
         {R"({"level": "testground", "power": 1})", R"(run.json: "doll" is missing)"},
         {R"({"level": "testground", "doll": -1, "power": 1})",
          R"(run.json: "doll" must be a doll id, a whole number of at least 0)"},

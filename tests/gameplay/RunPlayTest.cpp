@@ -157,6 +157,17 @@ TEST_F(RunPlayTest, SetUpsTheGameDoesNotHaveAreRefusedNamingTheField) {
         EXPECT_EQ(failure.kind, RunFailureKind::BadRunFile);
         EXPECT_EQ(failure.message.rfind(c.expected, 0), 0u) << failure.message;
     }
+    for (const char* level : {R"("Nowhere")", "42"}) {
+        SCOPED_TRACE(level);
+        RunFailure failure;
+        EXPECT_FALSE(
+            Play(std::string(R"({"level": )") + level + R"(, "doll": 0, "power": 1})", &failure));
+        EXPECT_EQ(failure.kind, RunFailureKind::BadRunFile);
+        EXPECT_NE(
+            failure.message.find("is not a level of the catalogue (levels: 0 \"Green Ramps\""),
+            std::string::npos)
+            << failure.message;
+    }
 }
 
 TEST_F(RunPlayTest, PicturesComeEveryIntervalFromTheLaunchAndOnceAtTheEnd) {

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/Settings.h"
 #include "progression/InstantiateObject.h"
+#include "progression/PlayerPersistentData.h"
 
 namespace crashlab::testing {
 namespace {
@@ -58,6 +59,64 @@ TEST_F(LevelTest, SlotsAreFoundHiddenAndSavedInOrder) {
     level->ResetLevel();
     level->StartSimulateStaticObject();
     EXPECT_EQ(journal, (std::vector<std::string>{"stop", "reset", "start"}));
+}
+
+}  // namespace
+}  // namespace crashlab::testing
+
+namespace crashlab::testing {
+namespace {
+
+TEST(LevelBonusTest, PercentFromTheLifetimeScore) {
+    struct Case {
+        float total, mean, round, smooth;
+    };
+    for (const Case& c :
+         {Case{1, 100000, 0, 0.0002f}, Case{250000, 100000, 20, 25.0001f},
+          Case{10000000, 100000, 300, 300}, Case{-5000, 100, 0, 0.0001f}, Case{1, 0, 0, 300}}) {
+        EXPECT_FLOAT_EQ(Level::BonusRound(c.total, c.mean), c.round) << c.total << "/" << c.mean;
+        EXPECT_NEAR(Level::Bonus(c.total, c.mean), c.smooth, 1e-4) << c.total << "/" << c.mean;
+    }
+}
+
+TEST(LevelSavedPropsTest, OnePiecePerSlotAndEmptyPiecesAreEmptySlots) {
+    struct Case {
+        const char* saved;
+        std::vector<int32_t> slots;
+    };
+    for (const Case& c : {Case{"", {}}, Case{"-4--", {-1, 4, -1}}, Case{"2--5-", {2, -1, 5}},
+                          Case{"x-7-", {-1, 7}}, Case{"3", {}}})
+        EXPECT_EQ(Level::ParseSavedProps(c.saved), c.slots) << c.saved;
+}
+
+TEST_F(LevelTest, CollectedCoinsSkipJunkAndNeverRepeat) {
+    Level* level = nullptr;
+    {
+        BuildScope scope;
+        level = GameObject::Create("Coins")->AddComponent<Level>();
+        level->levelName = "Coins";
+    }
+    SettingsStore::Shared().SetString("Coins_CollectedCoinIndexList", "2,x,5,");
+    EXPECT_EQ(level->CollectedCoinIndexList(), (std::vector<int32_t>{2, 5}));
+    level->OnCollectCoin(5);
+    EXPECT_EQ(SettingsStore::Shared().GetString("Coins_CollectedCoinIndexList"), "2,5,");
+    EXPECT_FLOAT_EQ(level->GetCoinLeft(), 28);  // a level without pickups counts 30
+}
+
+TEST_F(LevelTest, ALevelOutsideTheCatalogueKeepsNoLifetimeScore) {
+    GameObject::Create("Data")->AddComponent<PlayerPersistentData>();
+    Level* level = nullptr;
+    {
+        BuildScope scope;
+        level = GameObject::Create("TestGround")->AddComponent<Level>();
+        level->levelID = -1;
+    }
+    level->AddTotalLevelScore(500);
+    EXPECT_FALSE(SettingsStore::Shared().HasKey("TotalLevelScore_0"));
+    EXPECT_FALSE(SettingsStore::Shared().HasKey("TotalLevelScore_-1"));
+    level->levelID = 3;
+    level->AddTotalLevelScore(500);
+    EXPECT_FLOAT_EQ(SettingsStore::Shared().GetFloat("TotalLevelScore_3"), 501);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Every built-in level played headless through a run file with a doll, once with its slots
+// empty and once with a prop on every slot: each run is played and reported, names its level,
+// and no body leaves the level's bounds. A short time limit keeps the sweep cheap; the first
+// seconds hold the launch, the crash and the props' first acts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ScratchDir.h"
+#include "gameplay/GameComponents.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplayScene.h"
+#include "gameplay/HeadlessRun.h"
+#include "levels/Level.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
+
+namespace crashlab {
+namespace {
+
+constexpr int kLevels = 10;
+constexpr int kProps = 16;
+constexpr int kSlots = 3;
+
+struct LevelRun {
+    int level;
+    bool props;
+};
+
+class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
+  protected:
+    testing::ScratchDir dir;
+    void SetUp() override {
+        RegisterGameComponents();
+        SettingsStore::UseSharedFile(dir / "settings.db");
+        Files::SetDataFolder(dir.path());
+    }
+    void TearDown() override {
+        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
+        SettingsStore::UseSharedFile(std::nullopt);
+    }
+};
+
+TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {
+    const LevelRun run = GetParam();
+    std::string props;
+    if (run.props)
+        for (int slot = 0; slot < kSlots; ++slot)
+            props += (slot ? ", " : "") + std::to_string((run.level * kSlots + slot) % kProps);
+    const std::string text = R"({"level": )" + std::to_string(run.level) +
+                             R"(, "doll": 0, "power": 1,
+        "seed": 5, "timeLimit": 3, "props": [)" +
+                             props + "]}";
+    int outside = 0;
+    std::string where;
+    RunFailure failure;
+    const auto report = testing::PlayRunText(text, &failure, [&](RunPlayHooks& hooks) {
+        hooks.frame = [&, frame = hooks.frame]() {
+            if (!frame()) return false;
+            const GameController* gc = GameController::Instance();
+            const Level* level = gc ? gc->currentLevel.get() : nullptr;
+            if (!level) return true;
+            for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+                const Vector3 at = body->transform().position();
+                if (at.x < level->xBound.x || at.x > level->xBound.y || at.y < level->yBound.x ||
+                    at.y > level->yBound.y) {
+                    ++outside;
+                    where = body->gameObject()->name;
+                }
+            }
+            return true;
+        };
+    });
+    ASSERT_TRUE(report) << failure.message;
+    EXPECT_EQ(report->levelId, run.level);
+    EXPECT_FALSE(report->levelName.empty());
+    EXPECT_GT(report->totalScore, 0);
+    EXPECT_EQ(outside, 0) << where << " left the level";
+    if (run.props) {
+        ASSERT_EQ(report->props.size(), static_cast<size_t>(kSlots));
+        for (const std::string& prop : report->props) EXPECT_FALSE(prop.empty());
+    }
+}
+
+std::vector<LevelRun> AllRuns() {
+    std::vector<LevelRun> runs;
+    for (int level = 0; level < kLevels; ++level)
+        for (bool props : {false, true}) runs.push_back({level, props});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRunTest, ::testing::ValuesIn(AllRuns()),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.props ? "WithProps" : "Empty");
+                         });
+
+}  // namespace
+}  // namespace crashlab
