@@ -6,6 +6,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -212,7 +213,10 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
 
 void BuildScreen(GameController& gc) {
     // The follow camera takes the main camera over.
-    if (Camera* main = Camera::main()) {
+    Camera* main = nullptr;
+    for (Camera* camera : FindObjectsOfType<Camera>())
+        if (camera->gameObject()->tag == "MainCamera") main = camera;
+    if (main) {
         main->orthographicSize = kBaseOrthographicSize;
         auto* follow = main->gameObject()->AddComponent<IngameCamera>();
         follow->gc = &gc;
@@ -256,7 +260,7 @@ void BuildScreen(GameController& gc) {
     gc.coinButton = coinPanel->gameObject();
 
     // ---- the level bonus gauge, top left -----------------------------------------------------
-    UISprite* bonusPanel = Panel(root, "LevelBonus", 340, 92);
+    UISprite* bonusPanel = Panel(root, "LevelBonus", 372, 92);
     bonusPanel->Place(UIAnchor::TopLeft, {16, -16});
     screen->levelBonusGroup = bonusPanel->gameObject();
     UILabel* bonusTitle = Label(&bonusPanel->transform(), "Title", "Level bonus", 18, kOrange, true);
@@ -267,14 +271,14 @@ void BuildScreen(GameController& gc) {
     auto* track = GameObject::Create("Track", &bonusPanel->transform())->AddComponent<UISprite>();
     track->color = Color::FromRGBA8(0x1A, 0x1B, 0x2A);
     track->cornerRadius = 6;
-    track->SetSize(312, 14);
+    track->SetSize(344, 14);
     track->Place(UIAnchor::Top, {0, -34});
     track->depth = 1;
     auto* bonusFill =
         GameObject::Create("Fill", &bonusPanel->transform())->AddComponent<UIFilledSprite>();
     bonusFill->color = kOrange;
     bonusFill->cornerRadius = 6;
-    bonusFill->SetSize(312, 14);
+    bonusFill->SetSize(344, 14);
     bonusFill->Place(UIAnchor::Top, {0, -34});
     bonusFill->depth = 2;
     bonusFill->fillAmount = 0;
@@ -284,8 +288,10 @@ void BuildScreen(GameController& gc) {
     for (int i = 0; i < 6; ++i) {
         UILabel* l = Label(&bonusPanel->transform(), ("lbl" + std::to_string(i)).c_str(), "", 18,
                            kLightText, true);
-        l->SetSize(52, 24);
-        l->Place(UIAnchor::BottomLeft, {6 + 55.0f * static_cast<float>(i), 6});
+        l->SetSize(58, 24);
+        l->wrap = false;
+        l->overflow = UIOverflow::Shrink;
+        l->Place(UIAnchor::BottomLeft, {8 + 59.0f * static_cast<float>(i), 6});
         Depth(l, 2);
         gauge->lbls[static_cast<size_t>(i)] = l;
         auto* pulse = l->gameObject()->AddComponent<TweenScale>();
@@ -585,13 +591,14 @@ void BuildScreen(GameController& gc) {
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.
     if (UILabel* count = gc.lbCount.get()) {
         count->color = kOrange;
-        count->SetFontSize(120);
-        count->SetSize(200, 180);
-        count->Place(UIAnchor::Center, {0, 120});
+        // Clear of the doll, which the camera keeps in the middle.
+        count->SetFontSize(96);
+        count->SetSize(160, 140);
+        count->Place(UIAnchor::Top, {0, -124});
         auto* disc = GameObject::Create("Disc", &count->transform())->AddComponent<UISprite>();
         disc->color = UISprite::kPanelColor;
-        disc->cornerRadius = 90;
-        disc->SetSize(180, 180);
+        disc->cornerRadius = 70;
+        disc->SetSize(140, 140);
         disc->depth = count->depth - 1;
     }
 }
