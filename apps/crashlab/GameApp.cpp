@@ -17,6 +17,7 @@
 #include "gameplay/RunReport.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -28,6 +29,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"
+#include "services/BridgeController.h"
+#include "ui/IngameScreenBuilder.h"
 
 namespace crashlab {
 namespace {
@@ -182,7 +185,11 @@ int RunGame(const GameOptions& options) {
     if (options.demo) {
         BuildRenderDemo();
     } else {
-        // The game opens on the run scene until the menus exist.
+        // The game opens on the run scene until the menus exist, with its screens, the follow
+        // camera and the advert and analytics facade.
+        RegisterIngameScreens();
+        if (!BridgeController::Instance())
+            GameObject::Create("BridgeController")->AddComponent<BridgeController>();
         CreateRunServices(false);
         SceneManager::LoadScene(std::string(kGameplaySceneName));
     }

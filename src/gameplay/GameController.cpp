@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "gameplay/GameController.h"
 
 #include <cstdio>
@@ -396,6 +399,7 @@ void GameController::resetSimulate() {
 
 void GameController::trialUnlockItem(const UnlockableByPlayShopItem& item) {
     stopCountEndgame();
+    stopCountRevival();  // a trial set-up starts clean, as a reset does
     if (item.type == UnlockableByPlayShopItemType::VEHICLE)
         startNewGame(lastDollID, item.id, lastKitID);
     else if (item.type == UnlockableByPlayShopItemType::DOLL)
@@ -485,13 +489,23 @@ void GameController::NormalTimeUnlessPaused() {
     if (_currentState != GAMESTATE::PAUSE) NormalTime();
 }
 
+// The offer counts down on its own panel when the in-run screen shows it there, so it never
+// looks like the end-of-run countdown; without such a screen the label shows the digits.
 Routine GameController::coroCountRevival() {
-    ShowCount("", false);
+    auto show = [this](int left, const char* digit, bool pop) {
+        IngameScreen* screen = RunServices::ingameScreen.get();
+        if (screen && screen->ShowRevivalCount(left))
+            HideCount();
+        else
+            ShowCount(digit, pop);
+    };
+    show(4, "", false);
     co_await WaitRealUnpaused(1);
     for (const char* digit : {"3", "2", "1"}) {
-        ShowCount(digit, true);
+        show(digit[0] - '0', digit, true);
         co_await WaitRealUnpaused(1);
     }
+    show(0, "", false);
     countRevival = {};
     hideRevival();
     endGame();
@@ -502,7 +516,10 @@ void GameController::noThanksRevival() {
     endGame();
 }
 
+// Only a standing offer revives: a second reward callback for the same offer, or one that comes
+// after the offer ran out, does nothing.
 void GameController::Revival() {
+    if (!countRevival || _currentState != GAMESTATE::SIMULATING) return;
     StartCoroutine(coroRevival(revivalRun_, currentDoll));
 }
 
@@ -542,6 +559,9 @@ void GameController::endGame() {
         currentLevel->specialUnlock->AddUnlock(score.totalScore, lastVehicleID != -1);
     AddUnlockItem();
     SetState(GAMESTATE::POSTGAME);
+    // The run is over: a run ended from the pause menu must not hand a stopped clock to the
+    // results and the next set-up.
+    NormalTime();
 
     const Doll* doll = currentDoll.get();
     const int64_t breaks = doll ? static_cast<int64_t>(doll->listBreakPart.size()) : 0;
@@ -605,7 +625,8 @@ void GameController::UpdateStat() {
     if (!gFData || gFData->currentPlayMode != PlayMode::Normal || !currentDoll) return;
     const Doll& doll = *currentDoll;
     StatsManager::Add_STAT_totalDismount(1);
-    StatsManager::CheckBestScore(static_cast<int32_t>(score.totalScore));
+    StatsManager::CheckBestScore(
+        static_cast<int32_t>(std::clamp<int64_t>(score.totalScore, INT32_MIN, INT32_MAX)));
     StatsManager::CheckMaxBoneBreak(doll.totalBoneBreaks);
     StatsManager::Add_STAT_totalBoneBreaks(doll.totalBoneBreaks);
     StatsManager::Add_STAT_totalheadBreaks(doll.totalHeadBreaks);
@@ -679,6 +700,7 @@ void GameController::toMenu() {
 }
 
 void GameController::ClickToMenu() {
+    NormalTime();
     if (gFData) {
         gFData->loadLevelsList = false;
         gFData->loadEditorLevel = false;
@@ -687,6 +709,7 @@ void GameController::ClickToMenu() {
 }
 
 void GameController::ClickToLevelEditorList() {
+    NormalTime();
     if (gFData) gFData->loadEditorLevel = true;
     LoadMenuScene();
 }
@@ -698,6 +721,7 @@ void GameController::ClickOnlineList() {
 }
 
 void GameController::ClickEditLevel() {
+    NormalTime();
     if (RunServices::sceneSwitcher)
         RunServices::sceneSwitcher->LoadEditor();
     else
@@ -705,6 +729,7 @@ void GameController::ClickEditLevel() {
 }
 
 void GameController::ClickReplay() {
+    NormalTime();
     if (RunServices::sceneSwitcher) RunServices::sceneSwitcher->LoadReplay();
 }
 

@@ -1,6 +1,8 @@
 #include "gameplay/GameplayScene.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "editor/EditorModeData.h"
 #include "gameplay/GameController.h"
@@ -47,11 +49,18 @@ TemplateLibrary& SceneTemplates() {
     return library;
 }
 
-// Keeps the doll in view: centred on the part the camera follows, a little behind it.
+std::vector<std::pair<std::string, std::function<void(GameController&)>>>& SceneBuilders() {
+    static std::vector<std::pair<std::string, std::function<void(GameController&)>>> builders;
+    return builders;
+}
+
+// Keeps the doll in view: centred on the part the camera follows, a little behind it. Gives way
+// to a follow camera once one has registered with the controller.
 class RunFraming : public Behaviour {
   public:
     void LateUpdate() override {
         const GameController* gc = GameController::Instance();
+        if (gc && gc->iCamera) return;
         Doll* doll = gc ? gc->currentDoll.get() : nullptr;
         const Transform* target = doll ? doll->TransformToFollow() : nullptr;
         if (!target) return;
@@ -137,6 +146,7 @@ void BuildGameplayScene(Scene&) {
         object->SetActive(false);
         *button = object;
     }
+    for (auto& [key, builder] : SceneBuilders()) builder(*gc);
 }
 
 }  // namespace
@@ -144,6 +154,15 @@ void BuildGameplayScene(Scene&) {
 void RegisterGameplayScene() {
     SceneManager::RegisterScene(std::string(kGameplaySceneName), kGameplaySceneIndex,
                                 BuildGameplayScene);
+}
+
+void AddGameplaySceneBuilder(std::string key, std::function<void(GameController&)> builder) {
+    for (auto& entry : SceneBuilders())
+        if (entry.first == key) {
+            entry.second = std::move(builder);
+            return;
+        }
+    SceneBuilders().emplace_back(std::move(key), std::move(builder));
 }
 
 void CreateRunServices(bool withEditorData) {

@@ -3,13 +3,16 @@
 // buttons), game time, impact effects, a camera that keeps the doll in view and the sky. The level
 // and the play mode come from the catalogue's flow data (GameFlowData) when the scene loads.
 //
-// The in-run screen, the selection panels and the follow camera are not part of it yet: the
-// buttons are plain objects and the camera frames the doll simply.
+// The layers above gameplay (the in-run screen, the follow camera) add themselves to the scene
+// through AddGameplaySceneBuilder; without them the buttons are plain objects, the keyboard
+// drives the run and the camera frames the doll simply.
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace crashlab {
 
+class GameController;
 class Level;
 class Transform;
 
@@ -27,6 +30,11 @@ inline constexpr int kBloodLayer = 12;
 
 // Registers "gameplay" with the scene manager of the current engine. Safe to call again.
 void RegisterGameplayScene();
+
+// Adds a builder that runs after the run scene's own objects exist, with its game controller, on
+// every load of the scene. Builders run in the order added; adding the same key again replaces
+// that builder.
+void AddGameplaySceneBuilder(std::string key, std::function<void(GameController&)> builder);
 
 // Makes the long-lived services a run relies on when they do not exist yet (a program or test
 // that starts straight in the run scene): the catalogue and flow data, the stored player data and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gameplay/GameController.h"
+#include "gameplay/RunServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -31,6 +32,13 @@ bool CanPickDoll(int32_t id) {
 void RunKeys::Update() {
     GameController* gc = GameController::Instance();
     if (!gc) return;
+    // An in-run screen with keys of its own takes over, labels and all.
+    if (IngameScreen* screen = RunServices::ingameScreen.get(); screen && screen->HandlesKeys()) {
+        for (const Ref<UILabel>& label : {powerLabel, scoreLabel, hintLabel})
+            if (label) label->gameObject()->SetActive(false);
+        charging = false;
+        return;
+    }
     const GAMESTATE state = gc->State();
     if (Input::GetKeyDown(KeyCode::R) && state != GAMESTATE::JUST_LOADED) {
         charging = false;

@@ -22,6 +22,33 @@ class IngameScreen {
     virtual void HideRevival() = 0;
     // The level's unlock mission, shown on the banner at the start of a set-up.
     virtual void ShowMission() = 0;
+    // The revival offer's own countdown: whole seconds left. True when the screen shows it on
+    // its offer; otherwise the run shows the digits on its countdown label.
+    virtual bool ShowRevivalCount(int /*secondsLeft*/) { return false; }
+    // True when the screen reads the keyboard itself, beside its buttons.
+    virtual bool HandlesKeys() const { return false; }
+};
+
+// What the results screen made of a run: coins by source, what was credited and the level's best
+// score before and after.
+struct RunResults {
+    int32_t baseCoin = 0;
+    int32_t levelCoin = 0;
+    int32_t vehicleCoin = 0;
+    int32_t dollCoin = 0;
+    int32_t coinEarnedAmount = 0;
+    int32_t coinsCredited = 0;  // added to the stored coins (0 until the count-up is done)
+    int32_t bestScoreBefore = 0;
+    int32_t bestScoreAfter = 0;
+};
+
+// The results screen of the run scene.
+class ResultsScreen {
+  public:
+    virtual ~ResultsScreen() = default;
+    // The count-up is over and the coins are credited.
+    virtual bool ResultsDone() const = 0;
+    virtual RunResults Results() const = 0;
 };
 
 // The in-run item lists that change the set-up (dolls, vehicles, kits, props).
@@ -80,6 +107,7 @@ struct RunServices {
     static inline ServiceSlot<MissionProgress> missionProgress;
     static inline ServiceSlot<Analytics> analytics;
     static inline ServiceSlot<SceneSwitcher> sceneSwitcher;
+    static inline ServiceSlot<ResultsScreen> resultsScreen;
 };
 
 }  // namespace crashlab
