@@ -332,11 +332,14 @@ void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color 
 
 const Canvas::Impl::CachedTexture* Canvas::Impl::PictureTexture(const SpriteData& sprite,
                                                                 float pixelWidth,
-                                                                float pixelHeight) {
+                                                                float pixelHeight, bool exact) {
     int w = 0, h = 0;
     if (sprite.picture) {
         w = sprite.picture->width;
         h = sprite.picture->height;
+    } else if (exact) {
+        w = std::max(1, static_cast<int>(std::lround(pixelWidth)));
+        h = std::max(1, static_cast<int>(std::lround(pixelHeight)));
     } else {
         // The larger side sets the step; the other follows the picture's own proportions.
         const float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 1;
@@ -590,6 +593,27 @@ void Canvas::DrawSprite(const Sprite& sprite, const Affine2& map, Color tint, fl
     const Vector2 bl = map.Apply(origin);
     const float w = (tr - tl).magnitude(), h = (bl - tl).magnitude();
     if (w < 0.25f || h < 0.25f) return;
+    // Upright and not mirrored: an SVG picture made at exactly the size drawn, copied whole
+    // pixels to whole pixels with the tint applied by the copy (small pictures such as particles
+    // would otherwise be stretched from a shared one on every draw).
+    const float tolerance = 1e-3f * std::max(w, h);
+    if (data->picture == nullptr && std::abs(tr.y - tl.y) <= tolerance &&
+        std::abs(bl.x - tl.x) <= tolerance && tr.x > tl.x && bl.y > tl.y) {
+        const int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+        const int x1 = static_cast<int>(std::lround(tr.x)), y1 = static_cast<int>(std::lround(bl.y));
+        if (x1 <= x0 || y1 <= y0) return;
+        const auto* exact = impl_->PictureTexture(*data, static_cast<float>(x1 - x0),
+                                                  static_cast<float>(y1 - y0), true);
+        if (!exact) return;
+        const SDL_Color c = impl_->ToSdl(tint);
+        SDL_Texture* texture = exact->texture.get();
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        impl_->Blit(texture, x0, y0, x1 - x0, y1 - y0);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     const bool wide = data->size.x >= data->size.y;
     const auto* texture = rasterPixels > 0 ? impl_->PictureTexture(*data, wide ? rasterPixels : 0,
                                                                    wide ? 0 : rasterPixels)

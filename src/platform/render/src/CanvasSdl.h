@@ -103,8 +103,9 @@ struct Canvas::Impl {
     // The texture of a picture sprite for drawing `pixelWidth` × `pixelHeight` pixels: SVG
     // pictures are rasterised at a size just above (sizes go in steps of at most 1/8, so a
     // sprite that grows slowly does not rasterise every frame).
+    // With `exact`, SVG pictures are made at exactly that size, rounded to whole pixels.
     const CachedTexture* PictureTexture(const SpriteData& sprite, float pixelWidth,
-                                        float pixelHeight);
+                                        float pixelHeight, bool exact = false);
     // A cached text texture, made with `make` (a white picture; colour comes from the vertices).
     const CachedTexture* TextTexture(std::string_view key, const std::function<SurfacePtr()>& make);
 
