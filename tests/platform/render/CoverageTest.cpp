@@ -96,7 +96,9 @@ TEST_F(CoverageTest, ShapesAtAnyAngleLeaveNoHoles) {
     }
 }
 
-// A chequer of upright rectangles, each two triangles, in two colours.
+// A chequer of upright rectangles in two shaded colours. Each cell is two triangles that make the
+// rectangle; every other cell is split the other way round, and every third one has a third
+// triangle (a corner cut off) before its pair, so that rectangle pairs follow lone triangles.
 class Chequer : public RenderOverlay {
   public:
     void DrawOverlay(Canvas& canvas) override {
@@ -105,13 +107,28 @@ class Chequer : public RenderOverlay {
         for (int row = 0; row < 20; ++row) {
             for (int col = 0; col < 20; ++col) {
                 const float x = 20.0f + col * 10, y = 20.0f + row * 10;
+                const int cell = row * 20 + col;
+                // Shaded from top to bottom, as the bands of an upright shape are.
                 const Color c = (row + col) % 2 ? Color{1, 0.2f, 0.2f, 1} : Color{0.3f, 1, 0.3f, 1};
+                const Color d = (row + col) % 2 ? Color{1, 0.5f, 0.1f, 1} : Color{0.1f, 0.8f, 0.5f, 1};
                 const int base = static_cast<int>(vertices.size());
                 vertices.push_back({{x, y}, c});
                 vertices.push_back({{x + 10, y}, c});
-                vertices.push_back({{x + 10, y + 10}, c});
-                vertices.push_back({{x, y + 10}, c});
-                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                vertices.push_back({{x + 10, y + 10}, d});
+                vertices.push_back({{x, y + 10}, d});
+                if (cell % 3 == 0) {
+                    // The top-left corner as a triangle of its own; the rest as three.
+                    vertices.push_back({{x + 5, y}, c});
+                    vertices.push_back({{x, y + 5}, Color::Lerp(c, d, 0.5f)});
+                    indices.insert(indices.end(), {base, base + 4, base + 5});
+                    indices.insert(indices.end(), {base + 4, base + 1, base + 2});
+                    indices.insert(indices.end(), {base + 4, base + 2, base + 5});
+                    indices.insert(indices.end(), {base + 5, base + 2, base + 3});
+                } else if (cell % 2) {
+                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                } else {
+                    indices.insert(indices.end(), {base, base + 1, base + 3, base + 1, base + 2, base + 3});
+                }
             }
         }
         canvas.FillTriangles(vertices, indices);
