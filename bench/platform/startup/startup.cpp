@@ -22,8 +22,11 @@ void BM_StartUp(benchmark::State& state) {
     // CRASHLAB_BENCH_GAME names another build of the program, to compare two side by side.
     const char* other = std::getenv("CRASHLAB_BENCH_GAME");
     std::vector<std::string> args = {other && *other ? other : CRASHLAB_GAME_BINARY,
-                                     "--headless", "--data-dir", data,
-                                     "--frames", "1"};
+                                     "--headless",
+                                     "--data-dir",
+                                     data,
+                                     "--frames",
+                                     "1"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -84,8 +84,8 @@ TEST_F(CoverageTest, ShapesAtAnyAngleLeaveNoHoles) {
                     const Rgba at = p.At(x, y);
                     if (at.r < 60) {
                         if (holes++ == 0)
-                            first = Describe(at) + " at " + std::to_string(x) + "," +
-                                    std::to_string(y);
+                            first =
+                                Describe(at) + " at " + std::to_string(x) + "," + std::to_string(y);
                     }
                 }
             }
@@ -110,7 +110,8 @@ class Chequer : public RenderOverlay {
                 const int cell = row * 20 + col;
                 // Shaded from top to bottom, as the bands of an upright shape are.
                 const Color c = (row + col) % 2 ? Color{1, 0.2f, 0.2f, 1} : Color{0.3f, 1, 0.3f, 1};
-                const Color d = (row + col) % 2 ? Color{1, 0.5f, 0.1f, 1} : Color{0.1f, 0.8f, 0.5f, 1};
+                const Color d =
+                    (row + col) % 2 ? Color{1, 0.5f, 0.1f, 1} : Color{0.1f, 0.8f, 0.5f, 1};
                 const int base = static_cast<int>(vertices.size());
                 vertices.push_back({{x, y}, c});
                 vertices.push_back({{x + 10, y}, c});
@@ -125,9 +126,11 @@ class Chequer : public RenderOverlay {
                     indices.insert(indices.end(), {base + 4, base + 2, base + 5});
                     indices.insert(indices.end(), {base + 5, base + 2, base + 3});
                 } else if (cell % 2) {
-                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                    indices.insert(indices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
                 } else {
-                    indices.insert(indices.end(), {base, base + 1, base + 3, base + 1, base + 2, base + 3});
+                    indices.insert(indices.end(),
+                                   {base, base + 1, base + 3, base + 1, base + 2, base + 3});
                 }
             }
         }

@@ -75,9 +75,8 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view name, std::st
     // made when it is first played.
     auto recipe = LoadSoundRecipe(recipeFile, name, error);
     if (!recipe) return nullptr;
-    return AudioClip::Deferred(std::string(name), [recipe = std::move(*recipe)] {
-        return SynthesizeSound(recipe);
-    });
+    return AudioClip::Deferred(std::string(name),
+                               [recipe = std::move(*recipe)] { return SynthesizeSound(recipe); });
 }
 
 std::shared_ptr<const AudioClip> AudioClips::Get(std::string_view name) {

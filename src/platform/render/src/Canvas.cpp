@@ -267,7 +267,8 @@ void Canvas::Impl::DrawMesh(Mesh& mesh) {
         if (surface) painted.picture.texture = MakeTexture(surface.get());
         painted.picture.width = area.width;
         painted.picture.height = area.height;
-        cachedPixels += static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
+        cachedPixels +=
+            static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
         found = meshes.emplace(key, std::move(painted)).first;
     }
     found->second.picture.lastUsed = frame;
@@ -331,8 +332,8 @@ void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color 
 }
 
 const Canvas::Impl::CachedTexture* Canvas::Impl::PictureTexture(const SpriteData& sprite,
-                                                                float pixelWidth,
-                                                                float pixelHeight, bool exact) {
+                                                                float pixelWidth, float pixelHeight,
+                                                                bool exact) {
     int w = 0, h = 0;
     if (sprite.picture) {
         w = sprite.picture->width;
@@ -599,8 +600,10 @@ void Canvas::DrawSprite(const Sprite& sprite, const Affine2& map, Color tint, fl
     const float tolerance = 1e-3f * std::max(w, h);
     if (data->picture == nullptr && std::abs(tr.y - tl.y) <= tolerance &&
         std::abs(bl.x - tl.x) <= tolerance && tr.x > tl.x && bl.y > tl.y) {
-        const int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
-        const int x1 = static_cast<int>(std::lround(tr.x)), y1 = static_cast<int>(std::lround(bl.y));
+        const int x0 = static_cast<int>(std::lround(tl.x)),
+                  y0 = static_cast<int>(std::lround(tl.y));
+        const int x1 = static_cast<int>(std::lround(tr.x)),
+                  y1 = static_cast<int>(std::lround(bl.y));
         if (x1 <= x0 || y1 <= y0) return;
         const auto* exact = impl_->PictureTexture(*data, static_cast<float>(x1 - x0),
                                                   static_cast<float>(y1 - y0), true);

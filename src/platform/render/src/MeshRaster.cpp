@@ -116,7 +116,8 @@ void FillShadedTriangle(cairo_t* cr, const Vector2 p[3], const Premultiplied c[3
 
 // Premultiplied to straight alpha in place, the alpha scaled by `opacity` on the way.
 void Unpremultiply(std::uint8_t* pixels, int width, int height, int pitch, float opacity) {
-    const auto scale = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
+    const auto scale =
+        static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < width; ++x) {
@@ -187,8 +188,8 @@ void SetColor(cairo_t* cr, Color c) {
 
 SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint) {
     if (area.empty()) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, area.width, area.height, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, area.width, area.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
     // SDL's 32-bit rows are whole words, like cairo's; the check keeps it so.
     if (surface->pitch != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, area.width))

@@ -124,7 +124,7 @@ void PaintShape(cairo_t* cr, const SpriteData& shape, const Affine2& map, const 
     const auto edge = Grown(outline, 0.5f);
 
     const float ow = shape.style.outline ? std::min(outlinePixels, extent * kMaxOutlineShare) : 0;
-    std::vector<Vector2> fill = edge;   // painted in the fill colours
+    std::vector<Vector2> fill = edge;      // painted in the fill colours
     std::vector<Vector2> inner = outline;  // where the highlight keeps its margin from
     if (ow >= 0.5f) {
         // The outline, then the fill from the middle of the pixel where the two meet.

@@ -25,9 +25,7 @@ float FromLogStep(std::int32_t step) {
 
 std::size_t ShapeKeyHash::operator()(const ShapeKey& k) const {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](std::uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    };
+    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
     mix(k.sprite);
     mix(std::bit_cast<std::uint32_t>(k.pivotX) |
         (std::uint64_t{std::bit_cast<std::uint32_t>(k.pivotY)} << 32) |
@@ -59,7 +57,8 @@ std::optional<ShapePlacement> PlaceShape(const SpriteData& shape, const Affine2&
     key.sprite = shape.id;
     key.pivotX = shape.pivot.x;
     key.pivotY = shape.pivot.y;
-    key.style = static_cast<std::uint8_t>((shape.style.outline ? 1 : 0) | (shape.style.bands ? 2 : 0));
+    key.style =
+        static_cast<std::uint8_t>((shape.style.outline ? 1 : 0) | (shape.style.bands ? 2 : 0));
     key.tint = std::uint32_t{Channel(tint.r)} << 24 | std::uint32_t{Channel(tint.g)} << 16 |
                std::uint32_t{Channel(tint.b)} << 8 | Channel(tint.a);
     key.saturationStep = saturationStep;
@@ -70,10 +69,10 @@ std::optional<ShapePlacement> PlaceShape(const SpriteData& shape, const Affine2&
     key.shear = static_cast<std::int32_t>(std::lround(k * kScaleSteps));
     // Enough angle steps that a point at the shape's far edge moves by at most a third of a
     // pixel between two of them: a power of two from the shape's extent in pixels.
-    const float extent = std::max(shape.size.x * sx, shape.size.y * std::abs(sy)) *
-                         (1 + std::abs(k));
-    const auto wanted = static_cast<std::uint32_t>(
-        std::clamp(kTwoPi * extent * 1.5f, 64.0f, 16384.0f));
+    const float extent =
+        std::max(shape.size.x * sx, shape.size.y * std::abs(sy)) * (1 + std::abs(k));
+    const auto wanted =
+        static_cast<std::uint32_t>(std::clamp(kTwoPi * extent * 1.5f, 64.0f, 16384.0f));
     key.angleSteps = static_cast<std::int32_t>(std::bit_ceil(wanted));
     const float turns = std::atan2(uy, ux) / kTwoPi;
     key.angle = static_cast<std::int32_t>(std::lround(turns * key.angleSteps));

@@ -202,7 +202,8 @@ void Window::DrawBackdrop() {
             return static_cast<Uint8>(std::lround(a + (b - a) * t));
         };
         for (int y = 0; y < outH; ++y) {
-            const float t = outH > 1 ? (static_cast<float>(y) + 0.5f) / static_cast<float>(outH) : 0;
+            const float t =
+                outH > 1 ? (static_cast<float>(y) + 0.5f) / static_cast<float>(outH) : 0;
             SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r, t), mix(top.g, bottom.g, t),
                                    mix(top.b, bottom.b, t), 255);
             const SDL_Rect row{0, y, outW, 1};
