@@ -147,6 +147,10 @@ int RunGame(const GameOptions& options) {
 
     RenderSystem renderer(engine);
     renderer.AttachWindow(*window);
+    // A headless run draws only the pictures it saves: each is rendered on its own when it is
+    // taken, so the frames in between are not drawn at all.
+    const bool drawsFrames = !window->headless() || !(options.screenshot || options.screenshots);
+    renderer.SetDrawOnlyCaptures(!drawsFrames);
     // Headless runs are silent; a window plays through the speakers, or silently when there are
     // none (the device says so once).
     AudioDevice audio(engine,
@@ -171,9 +175,9 @@ int RunGame(const GameOptions& options) {
             if (!window->PumpEvents(engine)) return false;
             audio.SetPaused(window->minimised());
             if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
-            window->BeginFrame();
+            if (drawsFrames) window->BeginFrame();
             engine.Tick();
-            window->Present();
+            if (drawsFrames) window->Present();
             if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
             return true;
         };
@@ -198,12 +202,12 @@ int RunGame(const GameOptions& options) {
         if (!window->PumpEvents(engine)) break;
         audio.SetPaused(window->minimised());
         if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
-        window->BeginFrame();
+        if (drawsFrames) window->BeginFrame();
         engine.Tick();
         if (options.screenshot && frame + 1 == *options.frames &&
             !SaveScreenshot(renderer, *options.screenshot))
             return kExitFailure;
-        window->Present();
+        if (drawsFrames) window->Present();
         if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
     }
     return kExitOk;

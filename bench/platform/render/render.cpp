@@ -1,5 +1,6 @@
 // Cost of one 1280 × 720 frame drawn headless in software: a scene of 200 sprites in the art
-// style, 40 text labels and 20 particle systems, and each of those parts alone.
+// style, 40 text labels and 20 particle systems (goal: at most 4 ms), and each of those parts
+// alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -98,6 +99,7 @@ void BM_RenderFrame(benchmark::State& state) {
         engine.Tick();
     }
     render.RemoveOverlay(&labels);
+    if (parts == kAll) state.SetLabel("goal <= 4 ms");
 }
 BENCHMARK(BM_RenderFrame)
     ->ArgName("parts")

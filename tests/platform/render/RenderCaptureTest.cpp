@@ -90,6 +90,34 @@ TEST_F(RenderCaptureTest, WithoutAMainCameraTheScreenIsTheLastFrame) {
     render.RemoveOverlay(&overlay);
 }
 
+TEST_F(RenderCaptureTest, DrawingOnlyCapturesLeavesTheFramesUndrawnButCapturesTheSame) {
+    UseCanvas(80, 60);
+    MakeCamera({0, 0, -10}, 5, Color{0.2f, 0.3f, 0.4f, 1});
+    MakeSprite(Sprite::Circle(4), kRed);
+    CornerOverlay overlay;
+    render.AddOverlay(&overlay);
+    Draw();
+    auto drawn = render.CaptureScreen();
+    ASSERT_TRUE(drawn);
+
+    render.SetDrawOnlyCaptures(true);
+    render.UseHeadlessCanvas(80, 60);  // a fresh target, all transparent
+    const Picture frame = Draw();
+    EXPECT_EQ(frame.At(40, 30), (Rgba{0, 0, 0, 0})) << "the frame itself is not drawn";
+    EXPECT_EQ(frame.At(1, 1), (Rgba{0, 0, 0, 0}));
+    auto captured = render.CaptureScreen();
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->pixels, drawn->pixels) << "the capture shows what the frame would have";
+
+    // Without a main camera the capture draws the frame into the target first.
+    Destroy(Camera::main()->gameObject());
+    Frame();
+    auto screen = render.CaptureScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->At(1, 1), (Rgba{0, 0, 255, 255}));
+    render.RemoveOverlay(&overlay);
+}
+
 TEST_F(RenderCaptureTest, DemoSceneDrawsTheSameTwiceInOneProcess) {
     UseCanvas(640, 360);
     BuildRenderDemo();

@@ -68,6 +68,29 @@ std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, int channels,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(
+    std::string name, std::function<std::shared_ptr<const AudioClip>()> make) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->make_ = std::move(make);
+    clip->id_ = nextClipId++;
+    return clip;
+}
+
+void AudioClip::Realise() const {
+    // Taken first, so that the clip is made once even if making it fails.
+    const auto make = std::move(make_);
+    make_ = nullptr;
+    const auto made = make();
+    if (!made) return;
+    channels_ = made->channels_;
+    frequency_ = made->frequency_;
+    frames_ = made->frames_;
+    format_ = made->format_;
+    int16_ = made->int16_;
+    float_ = made->float_;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int channels, int frequency,
                                                       std::vector<float> samples,
                                                       std::string* error) {
@@ -131,6 +154,7 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
 }
 
 float AudioClip::SampleAt(int frame, int channel) const {
+    Ready();
     if (frame < 0 || frame >= frames_ || channel < 0 || channel >= channels_) return 0;
     const size_t i =
         static_cast<size_t>(frame) * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
@@ -140,6 +164,7 @@ float AudioClip::SampleAt(int frame, int channel) const {
 
 float AudioClip::Peak() const {
     float peak = 0;
+    Ready();
     for (float s : float_) peak = std::max(peak, std::fabs(s));
     for (int16_t s : int16_) peak = std::max(peak, std::fabs(static_cast<float>(s)) / 32768.0f);
     return peak;

@@ -71,9 +71,12 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view name, std::st
                      recipeFile.string() + " exists";
         return nullptr;
     }
-    const auto recipe = LoadSoundRecipe(recipeFile, name, error);
+    // The recipe is read and checked now, so a mistake in it is reported at load; the sound is
+    // made when it is first played.
+    auto recipe = LoadSoundRecipe(recipeFile, name, error);
     if (!recipe) return nullptr;
-    return SynthesizeSound(*recipe);
+    return AudioClip::Deferred(std::string(name),
+                               [recipe = std::move(*recipe)] { return SynthesizeSound(recipe); });
 }
 
 std::shared_ptr<const AudioClip> AudioClips::Get(std::string_view name) {

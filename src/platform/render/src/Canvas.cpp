@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CanvasSdl.h"
+#include "ShapePaint.h"
 #include "platform/render/TextPainter.h"
 
 namespace crashlab {
@@ -16,6 +17,14 @@ constexpr float kReferenceRows = 720;
 // Textures unused for this many frames are let go.
 constexpr std::uint64_t kPictureFrames = 600;
 constexpr std::uint64_t kTextFrames = 120;
+constexpr std::uint64_t kShapeFrames = 120;
+constexpr std::uint64_t kMeshFrames = 30;
+// Painted shapes and meshes kept at most, in pixels (4 bytes each); past it the ones used
+// longest ago go first.
+constexpr std::size_t kCachedPixelBudget = std::size_t{24} << 20;
+// A shape whose picture would be larger than this is painted each frame, only where it shows.
+constexpr int kMaxCachedSide = 4096;
+constexpr std::int64_t kMaxCachedArea = std::int64_t{4} << 20;
 
 // Picture rasterisation sizes: rounded up to a step of at most 1/8 of the size.
 int SizeStep(float pixels) {
@@ -46,6 +55,60 @@ void Forget(Cache& cache, std::uint64_t frame, std::uint64_t keepFrames) {
         else
             ++it;
     }
+}
+
+template <class Cache>
+void ForgetPainted(Cache& cache, std::uint64_t frame, std::uint64_t keepFrames,
+                   std::size_t& pixels) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.picture.lastUsed > keepFrames) {
+            pixels -= static_cast<std::size_t>(it->second.picture.width) *
+                      static_cast<std::size_t>(it->second.picture.height);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Over the budget: the painted pictures not used in this frame go, those used longest ago first.
+template <class Cache>
+void TrimPainted(Cache& cache, std::uint64_t frame, std::size_t budget, std::size_t& pixels) {
+    if (pixels <= budget) return;
+    std::vector<std::pair<std::uint64_t, typename Cache::key_type>> old;
+    for (const auto& [key, entry] : cache)
+        if (entry.picture.lastUsed != frame) old.emplace_back(entry.picture.lastUsed, key);
+    std::sort(old.begin(), old.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [used, key] : old) {
+        if (pixels <= budget) break;
+        auto it = cache.find(key);
+        pixels -= static_cast<std::size_t>(it->second.picture.width) *
+                  static_cast<std::size_t>(it->second.picture.height);
+        cache.erase(it);
+    }
+}
+
+// FNV-1a over a mesh's triangles, positions taken from `origin`.
+std::uint64_t HashMesh(const Mesh& mesh, PixelBox area) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto bytes = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    };
+    const int box[2] = {area.width, area.height};
+    bytes(box, sizeof box);
+    for (const MeshVertex& v : mesh.vertices) {
+        const float values[6] = {v.position.x - static_cast<float>(area.x),
+                                 v.position.y - static_cast<float>(area.y),
+                                 v.color.r,
+                                 v.color.g,
+                                 v.color.b,
+                                 v.color.a};
+        bytes(values, sizeof values);
+    }
+    bytes(mesh.indices.data(), mesh.indices.size() * sizeof(int));
+    return h;
 }
 
 }  // namespace
@@ -166,13 +229,118 @@ void Canvas::Impl::Flush() {
     indices.clear();
 }
 
+PixelBox Canvas::Impl::ClipBox() const {
+    PixelBox box{0, 0, width, height};
+    if (!clips.empty()) {
+        const SDL_Rect& c = clips.back();
+        box = Intersect(box, {c.x, c.y, c.w, c.h});
+    }
+    return box;
+}
+
+TexturePtr Canvas::Impl::MakeTexture(SDL_Surface* surface) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void Canvas::Impl::Blit(SDL_Texture* texture, int x, int y, int w, int h) {
+    Flush();
+    const SDL_Rect to{x, y, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &to);
+}
+
+void Canvas::Impl::DrawMesh(Mesh& mesh) {
+    if (mesh.indices.empty()) return;
+    if (!software) {
+        Append(mesh, nullptr);
+        return;
+    }
+    for (MeshVertex& v : mesh.vertices) v.color = Adjust(v.color);
+    const PixelBox area = Intersect(MeshBounds(mesh), ClipBox());
+    if (area.empty()) return;
+    const std::uint64_t key = HashMesh(mesh, area);
+    auto found = meshes.find(key);
+    if (found == meshes.end()) {
+        SurfacePtr surface = RasterizeMesh(mesh, area);
+        PaintedMesh painted;
+        if (surface) painted.picture.texture = MakeTexture(surface.get());
+        painted.picture.width = area.width;
+        painted.picture.height = area.height;
+        cachedPixels +=
+            static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
+        found = meshes.emplace(key, std::move(painted)).first;
+    }
+    found->second.picture.lastUsed = frame;
+    if (SDL_Texture* texture = found->second.picture.texture.get())
+        Blit(texture, area.x, area.y, area.width, area.height);
+}
+
+void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color tint) {
+    const float outline = kReferenceOutline * static_cast<float>(height) / kReferenceRows;
+    const int step = SaturationStep();
+    const auto placed = PlaceShape(shape, map, tint, step, outline);
+    if (!placed) return;
+    auto found = shapes.find(placed->key);
+    if (found == shapes.end()) {
+        // Painted at the saturation of its step, so that every use of the picture is alike.
+        const float used = saturation;
+        saturation = static_cast<float>(step) / 32;
+        const ShapeColors colors{Adjust(OutlineColorFor(tint)), Adjust(ShadeColorFor(tint)),
+                                 Adjust(tint), Adjust(HighlightColorFor(tint))};
+        saturation = used;
+        const auto paint = [&](cairo_t* cr) {
+            PaintShape(cr, shape, placed->linear, colors, outline);
+        };
+        const PixelBox bounds = ShapeBounds(shape, placed->linear);
+        if (bounds.empty()) return;
+        if (bounds.width > kMaxCachedSide || bounds.height > kMaxCachedSide ||
+            std::int64_t{bounds.width} * bounds.height > kMaxCachedArea) {
+            // Only the part inside the clip, for this frame.
+            const PixelBox shown = Intersect(
+                {bounds.x + placed->pivotX, bounds.y + placed->pivotY, bounds.width, bounds.height},
+                ClipBox());
+            if (shown.empty()) return;
+            const PixelBox local{shown.x - placed->pivotX, shown.y - placed->pivotY, shown.width,
+                                 shown.height};
+            SurfacePtr surface = PaintPicture(local, tint.a, paint);
+            TexturePtr texture = surface ? MakeTexture(surface.get()) : nullptr;
+            if (!texture) return;
+            Blit(texture.get(), shown.x, shown.y, shown.width, shown.height);
+            oneFrame.push_back(std::move(texture));
+            return;
+        }
+        SurfacePtr surface = PaintPicture(bounds, tint.a, paint);
+        PaintedMesh painted;
+        if (surface) painted.picture.texture = MakeTexture(surface.get());
+        painted.picture.width = bounds.width;
+        painted.picture.height = bounds.height;
+        painted.x = bounds.x;
+        painted.y = bounds.y;
+        cachedPixels +=
+            static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height);
+        found = shapes.emplace(placed->key, std::move(painted)).first;
+    }
+    PaintedMesh& painted = found->second;
+    painted.picture.lastUsed = frame;
+    if (!painted.picture.texture) return;
+    const int x = placed->pivotX + painted.x, y = placed->pivotY + painted.y;
+    if (x >= width || y >= height || x + painted.picture.width <= 0 ||
+        y + painted.picture.height <= 0)
+        return;
+    Blit(painted.picture.texture.get(), x, y, painted.picture.width, painted.picture.height);
+}
+
 const Canvas::Impl::CachedTexture* Canvas::Impl::PictureTexture(const SpriteData& sprite,
-                                                                float pixelWidth,
-                                                                float pixelHeight) {
+                                                                float pixelWidth, float pixelHeight,
+                                                                bool exact) {
     int w = 0, h = 0;
     if (sprite.picture) {
         w = sprite.picture->width;
         h = sprite.picture->height;
+    } else if (exact) {
+        w = std::max(1, static_cast<int>(std::lround(pixelWidth)));
+        h = std::max(1, static_cast<int>(std::lround(pixelHeight)));
     } else {
         // The larger side sets the step; the other follows the picture's own proportions.
         const float aspect = sprite.size.y > 0 ? sprite.size.x / sprite.size.y : 1;
@@ -256,6 +424,11 @@ void Canvas::Impl::EndFrame() {
         SDL_RenderSetLogicalSize(renderer, savedLogicalWidth, savedLogicalHeight);
     Forget(pictures, frame, kPictureFrames);
     Forget(texts, frame, kTextFrames);
+    ForgetPainted(shapes, frame, kShapeFrames, cachedPixels);
+    ForgetPainted(meshes, frame, kMeshFrames, cachedPixels);
+    TrimPainted(meshes, frame, kCachedPixelBudget, cachedPixels);
+    TrimPainted(shapes, frame, kCachedPixelBudget, cachedPixels);
+    oneFrame.clear();
 }
 
 std::optional<Picture> Canvas::Impl::ReadPixels(std::string* error) {
@@ -281,6 +454,7 @@ std::unique_ptr<Canvas> CanvasFactory::ForRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     impl->snapToPixels =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    impl->software = impl->snapToPixels;
     return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
 }
 
@@ -293,7 +467,7 @@ std::unique_ptr<Canvas> CanvasFactory::Headless(int width, int height, std::stri
         return nullptr;
     }
     impl->ownedSurface.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (impl->ownedSurface)
         impl->ownedRenderer.reset(SDL_CreateSoftwareRenderer(impl->ownedSurface.get()));
     if (!impl->ownedRenderer) {
@@ -302,6 +476,7 @@ std::unique_ptr<Canvas> CanvasFactory::Headless(int width, int height, std::stri
     }
     impl->renderer = impl->ownedRenderer.get();
     impl->snapToPixels = true;
+    impl->software = true;
     impl->width = width;
     impl->height = height;
     return std::unique_ptr<Canvas>(new Canvas(std::move(impl)));
@@ -316,6 +491,9 @@ Canvas::~Canvas() {
     // renderer last anyway; this keeps it explicit for borrowed renderers too).
     impl_->pictures.clear();
     impl_->texts.clear();
+    impl_->shapes.clear();
+    impl_->meshes.clear();
+    impl_->oneFrame.clear();
 }
 
 int Canvas::width() const {
@@ -348,7 +526,7 @@ void Canvas::FillTriangles(std::span<const CanvasVertex> vertices, std::span<con
     for (int i : indices)
         if (i >= 0 && static_cast<size_t>(i) < vertices.size()) mesh.indices.push_back(i);
     mesh.indices.resize(mesh.indices.size() / 3 * 3);
-    impl_->Append(mesh, nullptr);
+    impl_->DrawMesh(mesh);
 }
 
 void Canvas::FillConvexPolygon(std::span<const Vector2> points, Color color, bool antialias) {
@@ -356,7 +534,7 @@ void Canvas::FillConvexPolygon(std::span<const Vector2> points, Color color, boo
     mesh.Clear();
     AddConvexPolygon(mesh, points, std::vector<Color>(points.size(), color),
                      antialias ? 1.0f : 0.0f);
-    impl_->Append(mesh, nullptr);
+    impl_->DrawMesh(mesh);
 }
 
 void Canvas::FillRect(PixelRect r, Color color) {
@@ -399,17 +577,14 @@ void Canvas::FillRoundedRect(PixelRect r, float radius, Color fill, float outlin
     Mesh& mesh = impl_->scratch;
     mesh.Clear();
     AddOutlinedPolygon(mesh, polygon, fill, outlineWidth, outline);
-    impl_->Append(mesh, nullptr);
+    impl_->DrawMesh(mesh);
 }
 
 void Canvas::DrawSprite(const Sprite& sprite, const Affine2& map, Color tint, float rasterPixels) {
     const SpriteData* data = sprite.data();
     if (!data || tint.a <= 0) return;
     if (data->shape != SpriteShape::Image) {
-        Mesh& mesh = impl_->scratch;
-        mesh.Clear();
-        BuildShapeMesh(*data, map, tint, outlinePixels(), mesh);
-        impl_->Append(mesh, nullptr);
+        impl_->DrawShape(*data, map, tint);
         return;
     }
     const Vector2 origin{-data->pivot.x * data->size.x, -data->pivot.y * data->size.y};
@@ -419,6 +594,29 @@ void Canvas::DrawSprite(const Sprite& sprite, const Affine2& map, Color tint, fl
     const Vector2 bl = map.Apply(origin);
     const float w = (tr - tl).magnitude(), h = (bl - tl).magnitude();
     if (w < 0.25f || h < 0.25f) return;
+    // Upright and not mirrored: an SVG picture made at exactly the size drawn, copied whole
+    // pixels to whole pixels with the tint applied by the copy (small pictures such as particles
+    // would otherwise be stretched from a shared one on every draw).
+    const float tolerance = 1e-3f * std::max(w, h);
+    if (data->picture == nullptr && std::abs(tr.y - tl.y) <= tolerance &&
+        std::abs(bl.x - tl.x) <= tolerance && tr.x > tl.x && bl.y > tl.y) {
+        const int x0 = static_cast<int>(std::lround(tl.x)),
+                  y0 = static_cast<int>(std::lround(tl.y));
+        const int x1 = static_cast<int>(std::lround(tr.x)),
+                  y1 = static_cast<int>(std::lround(bl.y));
+        if (x1 <= x0 || y1 <= y0) return;
+        const auto* exact = impl_->PictureTexture(*data, static_cast<float>(x1 - x0),
+                                                  static_cast<float>(y1 - y0), true);
+        if (!exact) return;
+        const SDL_Color c = impl_->ToSdl(tint);
+        SDL_Texture* texture = exact->texture.get();
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        impl_->Blit(texture, x0, y0, x1 - x0, y1 - y0);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     const bool wide = data->size.x >= data->size.y;
     const auto* texture = rasterPixels > 0 ? impl_->PictureTexture(*data, wide ? rasterPixels : 0,
                                                                    wide ? 0 : rasterPixels)

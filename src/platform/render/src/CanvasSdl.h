@@ -10,10 +10,13 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "MeshRaster.h"
 #include "SdlSurfaces.h"
 #include "ShapeMesh.h"
+#include "ShapePlacement.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Picture.h"
 
@@ -29,6 +32,10 @@ struct Canvas::Impl {
     // SDL's software renderer cuts vertex positions down to whole pixels (towards zero), so a
     // corner computed as 39.9999 lands a pixel early. Rounding first puts it where it belongs.
     bool snapToPixels = false;
+    // A software target (the headless canvas, a window without a GPU): triangles in colours are
+    // painted with cairo and copied, never sent through SDL's software triangle path, which is
+    // slow for many small triangles and drops some of them.
+    bool software = false;
 
     // The batch: triangles waiting to be sent, all with one texture (or none).
     std::vector<SDL_Vertex> vertices;
@@ -52,6 +59,20 @@ struct Canvas::Impl {
     // Text lines by a key the text painter makes.
     std::map<std::string, CachedTexture, std::less<>> texts;
 
+    // A painted mesh: its picture and where its top-left corner goes, relative to the shape's
+    // pivot pixel (shapes) or to the target (other meshes).
+    struct PaintedMesh {
+        CachedTexture picture;
+        int x = 0, y = 0;
+    };
+    // Shape sprites by their look (see ShapePlacement.h).
+    std::unordered_map<ShapeKey, PaintedMesh, ShapeKeyHash> shapes;
+    // Other meshes on software targets (panels, buttons, trails) by a hash of their triangles.
+    std::unordered_map<std::uint64_t, PaintedMesh> meshes;
+    // Painted for this frame only (too large to keep); let go at its end.
+    std::vector<TexturePtr> oneFrame;
+    std::size_t cachedPixels = 0;
+
     SDL_Color ToSdl(Color c) const;
     SDL_FPoint Position(Vector2 p) const;
     Color Adjust(Color c) const;
@@ -67,11 +88,24 @@ struct Canvas::Impl {
                     SDL_Texture* texture);
     void Flush();
 
+    // A mesh in adjusted colours on the target: painted with cairo and copied on software
+    // targets, sent as triangles to a GPU.
+    void DrawMesh(Mesh& mesh);
+    // A shape sprite: its cached picture copied into place.
+    void DrawShape(const SpriteData& shape, const Affine2& map, Color tint);
+    // Copies a whole texture to the target with its top-left corner at (x, y).
+    void Blit(SDL_Texture* texture, int x, int y, int w, int h);
+    // The target's pixels inside the clip.
+    PixelBox ClipBox() const;
+    // A texture holding `surface` (ready to blend), or null.
+    TexturePtr MakeTexture(SDL_Surface* surface);
+
     // The texture of a picture sprite for drawing `pixelWidth` × `pixelHeight` pixels: SVG
     // pictures are rasterised at a size just above (sizes go in steps of at most 1/8, so a
     // sprite that grows slowly does not rasterise every frame).
+    // With `exact`, SVG pictures are made at exactly that size, rounded to whole pixels.
     const CachedTexture* PictureTexture(const SpriteData& sprite, float pixelWidth,
-                                        float pixelHeight);
+                                        float pixelHeight, bool exact = false);
     // A cached text texture, made with `make` (a white picture; colour comes from the vertices).
     const CachedTexture* TextTexture(std::string_view key, const std::function<SurfacePtr()>& make);
 

@@ -276,8 +276,10 @@ void ParticleSystem::Draw(RenderContext& context) {
         if (!colorOverLifetime.empty()) color = color * colorOverLifetime.Evaluate(t);
         if (color.a <= 0) continue;
         const Vector3 at = local ? transform().TransformPoint(p.position) : p.position;
-        const Vector3 ux = at + Quaternion::AngleAxis(p.rotation, {0, 0, 1}) * Vector3{size, 0, 0};
-        const Vector3 uy = at + Quaternion::AngleAxis(p.rotation, {0, 0, 1}) * Vector3{0, size, 0};
+        // A disc looks the same at any angle; drawn upright it is a plain copy.
+        const float degrees = disc ? 0 : p.rotation;
+        const Vector3 ux = at + Quaternion::AngleAxis(degrees, {0, 0, 1}) * Vector3{size, 0, 0};
+        const Vector3 uy = at + Quaternion::AngleAxis(degrees, {0, 0, 1}) * Vector3{0, size, 0};
         const auto o = context.view.WorldToCanvas(at), x = context.view.WorldToCanvas(ux),
                    y = context.view.WorldToCanvas(uy);
         if (!o || !x || !y) continue;

@@ -39,17 +39,20 @@ RenderSystem* RenderSystem::Current() {
 
 void RenderSystem::AttachWindow(Window& window) {
     canvas_.reset();
+    window_ = &window;
     if (SDL_Renderer* renderer = window.sdlRenderer())
         canvas_ = CanvasFactory::ForRenderer(renderer);
 }
 
 bool RenderSystem::UseHeadlessCanvas(int width, int height, std::string* error) {
+    window_ = nullptr;
     canvas_ = CanvasFactory::Headless(width, height, error);
     return canvas_ != nullptr;
 }
 
 void RenderSystem::Detach() {
     canvas_.reset();
+    window_ = nullptr;
 }
 
 int RenderSystem::screenWidth() const {
@@ -83,7 +86,7 @@ void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
 }
 
 void RenderSystem::Render() {
-    if (!canvas_) return;
+    if (!canvas_ || drawOnlyCaptures_) return;
     Canvas::Impl& impl = canvas_->impl();
     impl.BeginFrame();
     // The window starts each frame from its backdrop; a canvas of our own starts from black.
@@ -149,12 +152,16 @@ void RenderSystem::DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras
 
 std::optional<Picture> RenderSystem::RenderToPicture(Camera& camera, int width, int height,
                                                      bool withOverlays, std::string* error) {
-    auto canvas = CanvasFactory::Headless(width, height, error);
-    if (!canvas) return std::nullopt;
-    Canvas::Impl& impl = canvas->impl();
+    if (!captureCanvas_ || captureCanvas_->width() != width || captureCanvas_->height() != height)
+        captureCanvas_ = CanvasFactory::Headless(width, height, error);
+    if (!captureCanvas_) return std::nullopt;
+    Canvas& canvas = *captureCanvas_;
+    Canvas::Impl& impl = canvas.impl();
     impl.BeginFrame();
+    // Transparent first: the picture keeps the alpha the camera's background leaves.
+    canvas.Clear(Color::clear());
     camera.SetTargetSize(std::make_pair(width, height));
-    DrawScene(*canvas, {&camera}, withOverlays);
+    DrawScene(canvas, {&camera}, withOverlays);
     camera.SetTargetSize(std::nullopt);
     auto picture = impl.ReadPixels(error);
     impl.EndFrame();
@@ -164,6 +171,13 @@ std::optional<Picture> RenderSystem::RenderToPicture(Camera& camera, int width, 
 std::optional<Picture> RenderSystem::CaptureScreen(std::string* error) {
     if (Camera* camera = Camera::main())
         return RenderToPicture(*camera, screenWidth(), screenHeight(), true, error);
+    if (drawOnlyCaptures_ && canvas_) {
+        // The frame was not drawn: draw it now, as the frame loop would have.
+        if (window_) window_->BeginFrame();
+        drawOnlyCaptures_ = false;
+        Render();
+        drawOnlyCaptures_ = true;
+    }
     return ReadFrame(error);
 }
 

@@ -9,18 +9,7 @@ namespace {
 // Where the outline and the shade lean towards: a dark, slightly cool grey, never pure black.
 constexpr Color kInk{0.09f, 0.08f, 0.12f, 1};
 
-// The fill's shading along the sprite's up axis, as fractions of the shape's height: the shade
-// band ends at kShadeEnd and has faded into the fill at kFillStart; the highlight band spans
-// kHighlightFrom..kHighlightTo.
-constexpr float kShadeEnd = 0.24f;
-constexpr float kFillStart = 0.36f;
-constexpr float kHighlightFrom = 0.64f;
-constexpr float kHighlightTo = 0.82f;
-
-// Shapes smaller than this many pixels across are drawn without bands: they would be noise.
-constexpr float kMinBandedExtent = 14;
-// The outline never takes more than this share of the shape's smaller extent.
-constexpr float kMaxOutlineShare = 0.22f;
+using namespace shape_style;
 
 Color WithAlpha(Color c, float a) {
     c.a = a;

@@ -33,6 +33,21 @@ struct Mesh {
     }
 };
 
+// The art style's proportions, shared by the mesh and the cairo painter (ShapePaint.h).
+namespace shape_style {
+// The fill's shading along the sprite's up axis, as fractions of the shape's height: the shade
+// band ends at kShadeEnd and has faded into the fill at kFillStart; the highlight band spans
+// kHighlightFrom..kHighlightTo.
+inline constexpr float kShadeEnd = 0.24f;
+inline constexpr float kFillStart = 0.36f;
+inline constexpr float kHighlightFrom = 0.64f;
+inline constexpr float kHighlightTo = 0.82f;
+// Shapes smaller than this many pixels across are drawn without bands: they would be noise.
+inline constexpr float kMinBandedExtent = 14;
+// The outline never takes more than this share of the shape's smaller extent.
+inline constexpr float kMaxOutlineShare = 0.22f;
+}  // namespace shape_style
+
 // The style's colours for a fill colour.
 Color OutlineColorFor(Color fill);
 Color ShadeColorFor(Color fill);

@@ -104,6 +104,21 @@ void ForEachLine(std::string_view text, F&& visit) {
     }
 }
 
+// The surface's alpha times a / 255 (TTF's blended text is ARGB8888).
+void ScaleAlpha(SDL_Surface* surface, std::uint8_t a) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const std::uint32_t alpha = ((row[x] >> 24) * a + 127) / 255;
+            row[x] = (alpha << 24) | (row[x] & 0xFFFFFF);
+        }
+    }
+    if (locked) SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 bool TextPainter::Available(std::string* error) {
@@ -144,25 +159,30 @@ void TextPainter::Draw(Canvas& canvas, std::string_view utf8, Vector2 topLeft, f
     if (!font || color.a <= 0) return;
     const float lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     Canvas::Impl& impl = canvas.impl();
+    // Each line is made in its colour, so that drawing it is a plain copy.
+    const SDL_Color ink = impl.ToSdl(color);
     std::string key;
     float y = topLeft.y;
     ForEachLine(utf8, [&](std::string_view line) {
         if (!line.empty()) {
-            key.assign(bold ? "b" : "r").append(std::to_string(size)).append(":").append(line);
+            key.assign(bold ? "b" : "r").append(std::to_string(size)).append(":");
+            for (std::uint8_t channel : {ink.r, ink.g, ink.b, ink.a})
+                key.push_back(static_cast<char>(channel));
+            key.append(":").append(line);
             const auto* texture = impl.TextTexture(key, [&]() -> SurfacePtr {
                 const std::string text(line);
-                // White glyphs; the colour comes from the vertices, so one picture serves every
-                // colour the line is drawn in.
-                return SurfacePtr(
-                    TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+                SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(),
+                                                          SDL_Color{ink.r, ink.g, ink.b, 255}));
+                if (surface && ink.a < 255) {
+                    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+                    ScaleAlpha(surface.get(), ink.a);
+                }
+                return surface;
             });
             if (texture) {
                 // Whole pixels keep the glyphs as crisp as the font rasteriser drew them.
-                const float x0 = std::round(topLeft.x), y0 = std::round(y);
-                const float x1 = x0 + texture->width, y1 = y0 + texture->height;
-                const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-                const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                impl.AppendQuad(corners, uvs, color, texture->texture.get());
+                impl.Blit(texture->texture.get(), static_cast<int>(std::round(topLeft.x)),
+                          static_cast<int>(std::round(y)), texture->width, texture->height);
             }
         }
         y += lineHeight;

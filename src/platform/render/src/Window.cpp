@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -108,7 +109,7 @@ bool Window::CreateRenderer(std::string* error) {
         }
     } else {
         canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+                                                 SDL_PIXELFORMAT_ARGB8888);
         if (!canvas_) return Fail(error, std::string("no off-screen canvas: ") + SDL_GetError());
         renderer_ = SDL_CreateSoftwareRenderer(canvas_);
     }
@@ -191,8 +192,27 @@ void Window::BeginFrame() {
 void Window::DrawBackdrop() {
     int outW = kLogicalWidth, outH = kLogicalHeight;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     const SDL_Color top = ToSdl(kSkyTop), bottom = ToSdl(kSkyBottom);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        // In software one filled row per pixel row: SDL's triangle path would visit every pixel
+        // with a division per colour.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        auto mix = [](Uint8 a, Uint8 b, float t) {
+            return static_cast<Uint8>(std::lround(a + (b - a) * t));
+        };
+        for (int y = 0; y < outH; ++y) {
+            const float t =
+                outH > 1 ? (static_cast<float>(y) + 0.5f) / static_cast<float>(outH) : 0;
+            SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r, t), mix(top.g, bottom.g, t),
+                                   mix(top.b, bottom.b, t), 255);
+            const SDL_Rect row{0, y, outW, 1};
+            SDL_RenderFillRect(renderer_, &row);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     const SDL_Vertex corners[4] = {
         {{0, 0}, top, {0, 0}},
         {{w, 0}, top, {0, 0}},

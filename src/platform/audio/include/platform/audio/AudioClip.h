@@ -4,6 +4,7 @@
 // sources that play them; the audio device uploads each one to the sound library on first use.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,17 +30,27 @@ class AudioClip {
     static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file,
                                                     std::string name, std::string* error = nullptr);
 
-    const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }
-    Format format() const { return format_; }
-    // Frames (one sample per channel) and the playing time at pitch 1.
-    int samples() const { return frames_; }
-    float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
+    // A clip whose samples `make` gives the first time anything but its name or id is asked for
+    // (sounds synthesised from recipes: a run that never plays one never makes it). When `make`
+    // gives nothing, the clip stays without samples.
+    static std::shared_ptr<const AudioClip> Deferred(
+        std::string name, std::function<std::shared_ptr<const AudioClip>()> make);
 
-    // Exactly one of these is non-empty, matching format().
-    std::span<const int16_t> int16Samples() const { return int16_; }
-    std::span<const float> floatSamples() const { return float_; }
+    const std::string& name() const { return name_; }
+    int channels() const { return Ready().channels_; }
+    int frequency() const { return Ready().frequency_; }
+    Format format() const { return Ready().format_; }
+
+    // Frames (one sample per channel) and the playing time at pitch 1.
+    int samples() const { return Ready().frames_; }
+    float length() const {
+        return static_cast<float>(Ready().frames_) / static_cast<float>(frequency_);
+    }
+
+    // Exactly one of these is non-empty, matching format() (neither, for a deferred clip that
+    // could not be made).
+    std::span<const int16_t> int16Samples() const { return Ready().int16_; }
+    std::span<const float> floatSamples() const { return Ready().float_; }
 
     // The largest absolute sample value, on the scale where full range is 1.
     float Peak() const;
@@ -57,13 +68,21 @@ class AudioClip {
     static std::shared_ptr<const AudioClip> Make(std::string name, int channels, int frequency,
                                                  std::vector<Sample> samples, std::string* error);
 
+    const AudioClip& Ready() const {
+        if (make_) Realise();
+        return *this;
+    }
+    void Realise() const;
+
     std::string name_;
-    int channels_ = 1;
-    int frequency_ = 44100;
-    int frames_ = 0;
-    Format format_ = Format::Int16;
-    std::vector<int16_t> int16_;
-    std::vector<float> float_;
+    // Filled in by Realise for a deferred clip; fixed from then on.
+    mutable int channels_ = 1;
+    mutable int frequency_ = 44100;
+    mutable int frames_ = 0;
+    mutable Format format_ = Format::Int16;
+    mutable std::vector<int16_t> int16_;
+    mutable std::vector<float> float_;
+    mutable std::function<std::shared_ptr<const AudioClip>()> make_;
     uint64_t id_ = 0;
 };
 

@@ -41,6 +41,11 @@ class RenderSystem final : public EngineSystem {
     void Detach();
     bool hasTarget() const { return canvas_ != nullptr; }
 
+    // Scripted headless runs that only save pictures: frames are not drawn into the target at
+    // all, only the captures are drawn (CaptureScreen draws what the frame would have shown).
+    void SetDrawOnlyCaptures(bool value) { drawOnlyCaptures_ = value; }
+    bool drawOnlyCaptures() const { return drawOnlyCaptures_; }
+
     // The target's size in pixels, or the game's logical size without a target.
     int screenWidth() const;
     int screenHeight() const;
@@ -77,6 +82,10 @@ class RenderSystem final : public EngineSystem {
 
     Engine& engine_;
     std::unique_ptr<Canvas> canvas_;
+    // Kept between captures of one size, with the pictures it has painted.
+    std::unique_ptr<Canvas> captureCanvas_;
+    Window* window_ = nullptr;
+    bool drawOnlyCaptures_ = false;
     float saturation_ = 1;
     std::vector<OverlayEntry> overlays_;
     RenderSystem* previous_ = nullptr;
