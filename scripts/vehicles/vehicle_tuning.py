@@ -34,7 +34,7 @@ TUNING = {
                engine={'kind': 'motor', 'freq': 90, 'rate': 38, 'duty': 0.2, 'lowpass': 1800}),
     'Vespa': v(7, 'Vespa', 2500, 20, 11, '#F2C14E', -1350, 6000, 17000, 9600,
                engine={'kind': 'motor', 'freq': 80, 'rate': 32, 'duty': 0.3, 'lowpass': 1500}),
-    'Car': v(8, 'Family Car', 3500, 25, 13, '#E37115', -1300, 18000, 60000, 28800,
+    'Car': v(8, 'Family Car', 3500, 25, 13, '#E37115', -1300, 18000, 60000, 21000,
              engine={'kind': 'motor', 'freq': 55, 'rate': 25}),
     'SportCar': v(9, 'Sports Car', 5000, 30, 15, '#E63946', -1450, 18000, 60000, 28800,
                   engine={'kind': 'motor', 'freq': 70, 'rate': 45, 'drive': 3, 'lowpass': 2200}),
