@@ -85,6 +85,7 @@ def bicycle(t):
 def skate(t):
     c = t['colour']
     m = t['motor']
+    R = t['wheel']
     deck = [rect(-3.0, 0.52, 3.0, 0.8, c, 0.14), rect(-2.4, 0.62, 2.4, 0.72, shade(c, 1.4), bands=False)]
     return [
         body('Deck', (0, 0), 5, [box(0, 0.66, 6.0, 0.28)], deck, order=6),
@@ -92,14 +93,15 @@ def skate(t):
              parent='Deck', joint='fixed', order=5),
         body('BackTruck', (-2.35, 0.5), 1.5, [box(0, 0, 0.9, 0.2)], [rect(-0.45, -0.1, 0.45, 0.14, '#9AA3AD', 0.05)],
              parent='Deck', joint='fixed', order=5),
-        drive_wheel('FrontWheel', (2.35, 0.45), 0.45, 1, 'FrontTruck', m, wheel(0.45, tyre='#F1FAEE', rim='#F4A261', hub='#E63946')),
-        drive_wheel('BackWheel', (-2.35, 0.45), 0.45, 1, 'BackTruck', m, wheel(0.45, tyre='#F1FAEE', rim='#F4A261', hub='#E63946')),
+        drive_wheel('FrontWheel', (2.35, R), R, 1, 'FrontTruck', m, wheel(R, tyre='#3A3D42', rim='#F4A261', hub='#E63946')),
+        drive_wheel('BackWheel', (-2.35, R), R, 1, 'BackTruck', m, wheel(R, tyre='#3A3D42', rim='#F4A261', hub='#E63946')),
     ]
 
 
 def scooter(t):
     c = t['colour']
     m = t['motor']
+    R = t['wheel']
     return [
         body('Deck', (0, 0), 6, [box(-0.4, 0.46, 4.2, 0.26)],
              [rect(-2.5, 0.33, 1.7, 0.59, c, 0.12), tube([(-2.5, 0.45), (-2.85, 0.45)], 0.16, '#3A3D42')], order=6),
@@ -107,14 +109,15 @@ def scooter(t):
              [tube([(-1.2, 0), (0, 0.05), (0.1, 5.6)], 0.22, shade(c, 0.75)), tube([(-0.7, 5.6), (0.5, 5.6)], 0.2, '#3A3D42'),
               rect(-0.78, 5.5, -0.45, 5.72, '#E63946', 0.08)],
              parent='Deck', joint='fixed', order=7),
-        drive_wheel('FrontWheel', (2.9, 0.45), 0.45, 1.5, 'Stem', m, wheel(0.45)),
-        drive_wheel('BackWheel', (-2.6, 0.45), 0.45, 1.5, 'Deck', m, wheel(0.45)),
+        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Stem', m, wheel(R)),
+        drive_wheel('BackWheel', (-2.6, R), R, 1.5, 'Deck', m, wheel(R)),
     ]
 
 
 def shopcart(t):
     c = t['colour']
     m = t['motor']
+    R = t['wheel']
     wire = shade(c, 0.7)
     basket = [poly([(-1.7, 0.75), (2.8, 0.75), (3.3, 4.3), (-1.9, 4.3)], c)]
     for i in range(1, 7):
@@ -132,8 +135,8 @@ def shopcart(t):
              parent='Basket', joint='fixed', order=12),
         body('Chassis', (0.5, 0.45), 6, [box(0, 0, 4.2, 0.2)], [tube([(-2.0, 0), (2.1, 0)], 0.14, '#9AA3AD')],
              parent='Basket', joint='fixed', order=11),
-        drive_wheel('FrontWheel', (2.3, 0.35), 0.35, 1, 'Chassis', m, wheel(0.35, rim='#9AA3AD', hub='#3A3D42'), order=11),
-        drive_wheel('BackWheel', (-1.3, 0.35), 0.35, 1, 'Chassis', m, wheel(0.35, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
     ]
 
 
@@ -149,13 +152,14 @@ def wheelchair(t):
                     layer=SIDE_LAYER, order=13),
         body('Footrest', (2.1, 0.45), 2, [box(0.25, -0.15, 0.6, 0.14)], [rect(-0.35, -0.2, 0.55, 0.02, '#3A3D42', 0.05)],
              parent='Seat', joint='fixed', order=12),
-        drive_wheel('CasterWheel', (2.3, 0.4), 0.4, 1, 'Footrest', m, wheel(0.4), order=11),
+        drive_wheel('CasterWheel', (2.5, t['wheel']), t['wheel'], 1, 'Footrest', m, wheel(t['wheel']), order=11),
     ]
 
 
 def bed(t):
     c = t['colour']
     m = t['motor']
+    R = t['wheel']
     return [
         body('Frame', (0, 0), 30, [box(0, 0.7, 9.6, 0.3), box(0, 0.97, 9.2, 0.3)],
              [rect(-4.8, 0.55, 4.8, 0.85, '#8B5E3C', 0.1)], order=3),
@@ -172,8 +176,8 @@ def bed(t):
              parent='Frame', joint='fixed', order=2),
         body('BackLeg', (-4.2, 0.4), 2, [box(0, 0.05, 0.3, 0.4)], [rect(-0.14, -0.15, 0.14, 0.3, '#6A4E34', 0.05)],
              parent='Frame', joint='fixed', order=2),
-        drive_wheel('FrontWheel', (4.2, 0.25), 0.25, 1, 'FrontLeg', m, wheel(0.25, rim='#9AA3AD', hub='#3A3D42'), order=2),
-        drive_wheel('BackWheel', (-4.2, 0.25), 0.25, 1, 'BackLeg', m, wheel(0.25, rim='#9AA3AD', hub='#3A3D42'), order=2),
+        drive_wheel('FrontWheel', (4.2, R), R, 1, 'FrontLeg', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=2),
+        drive_wheel('BackWheel', (-4.2, R), R, 1, 'BackLeg', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=2),
     ]
 
 
@@ -245,12 +249,13 @@ def car(t, kind='Car'):
                  rect(-8.3, 2.6, -2.7, 5.2, shade(c, 1.25), 0.12)]
         cols = [box(-5.5, 1.85, 6.2, 0.7), box(-5.5, 3.9, 6.2, 3.4), box(-0.1, 1.0, 3.6, 0.4),
                 hull((1.55, 1.2), (5.6, 1.2), (5.6, 3.2), (3.0, 3.2), (1.55, 2.0))]
-        shell += [rect(-2.2, 1.0, 5.7, 1.5, '#3A3D42', 0.1), poly([(1.5, 1.3), (5.7, 1.3), (5.7, 3.3), (3.0, 3.3), (1.5, 2.0)], c)]
+        shell += [rect(-2.2, 1.0, 5.7, 1.5, '#3A3D42', 0.1), poly([(1.5, 1.3), (5.7, 1.3), (5.7, 3.3), (3.0, 3.3), (1.5, 2.0)], c),
+                  rect(-2.1, 1.5, 2.0, 3.9, shade(c, 0.85), 0.2), rect(-1.6, 2.0, 1.7, 3.6, shade(c, 0.7), 0.15),
+                  rect(0.9, 3.1, 1.5, 3.3, '#9AA3AD', 0.05)]
         bonnet = ('Cab', (0.0, 3.0), 90, [hull((-1.8, 4.8), (-1.4, 4.8), (-1.4, 6.0), (-1.8, 6.0)),
                                           hull((1.35, 0.0), (1.8, 0.0), (1.8, 4.6), (1.35, 4.6)),
                                           box(-0.1, 6.2, 3.9, 0.4)],
-                  [rect(-2.1, -1.6, 2.0, 6.4, shade(c, 0.85), 0.3), rect(-1.5, 2.2, 1.5, 5.9, glass, 0.2),
-                   rect(-1.8, -1.4, 1.9, 0.9, shade(c, 0.7), 0.2)])
+                  [rect(-2.1, 0.8, 2.0, 6.4, shade(c, 0.85), 0.3), rect(-1.5, 2.2, 1.5, 5.9, shade(glass, 0.75), 0.2)])
         screen = None
         wheels_x = (-6.8, 3.9)
         mass = 700
@@ -267,7 +272,8 @@ def car(t, kind='Car'):
         mass = 320
     bodies = [body('Body', (0, 0), mass, cols, shell, order=12,
                    extra=[{'name': 'CenterOfMass', 'position': [0, 0.6 * r, 0]}])]
-    bodies.append(body(bonnet[0], bonnet[1], bonnet[2], bonnet[3], bonnet[4], parent='Body', joint='fixed', order=13))
+    bodies.append(body(bonnet[0], bonnet[1], bonnet[2], bonnet[3], bonnet[4], parent='Body', joint='fixed',
+                       order=-1 if kind == 'Truck' else 13))
     if screen:
         bodies.append(body(screen[0], screen[1], screen[2], screen[3], screen[4], parent=bonnet[0], joint='fixed', order=13))
     for name, x, parent in (('BackAxle', wheels_x[0], 'Body'), ('FrontAxle', wheels_x[1], 'Body')):

@@ -11,6 +11,7 @@
 #include "platform/content/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -159,6 +160,42 @@ TEST_F(VehicleContentTest, SpawningByIdBuildsThePairOrSaysWhyNot) {
     LogCapture log;
     EXPECT_FALSE(api->TrySpawn(nullptr, nullptr, 0, pair));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "VehicleDollSpawnApi thiếu doll prefab."));
+}
+
+TEST_F(VehicleContentTest, ASpawnedPairStartsAFrameLaterAndSlowsTimeWhenItsFrontPassesTheMark) {
+    MakeFlowData();
+    GameObject* spawner = GameObject::Create("Spawner");
+    auto* api = spawner->AddComponent<VehicleDollSpawnApi>();
+    GameObject* mark = GameObject::Create("PassA");
+    api->_passPointA = &mark->transform();
+    api->_vehicleStartAmount = 0.35f;
+    api->_startVelocityRatio = {4, 0, 0};
+    api->slowTimeScale = 0.05f;
+    SpawnedVehicleDoll pair;
+    ASSERT_TRUE(api->TrySpawnById(0, 8, 0, pair));
+    ASSERT_TRUE(api->_vehiclePointB);
+    const float front = api->_vehiclePointB->position().x;
+    mark->transform().SetPosition({front + 1.5f, 0, 0});
+    Vehicle* v = pair.Vehicle.get();
+    EXPECT_FALSE(v->running()) << "not in the frame of the spawn";
+    Frames(2);
+    ASSERT_TRUE(v->running());
+    EXPECT_FLOAT_EQ(v->engineAmount, 0.35f);
+    EXPECT_FALSE(pair.Doll->holderJoints.empty()) << "the doll holds on";
+    for (const Ref<Rigidbody>& body : v->rbs()) {
+        EXPECT_FALSE(body->isKinematic());
+        EXPECT_GT(body->velocity().x, 2) << "pushed forward at the start";
+    }
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    // At 4 m/s the front reaches the mark 1.5 units ahead in well under a second.
+    for (int i = 0; i < 60 && Time::timeScale() == 1; ++i) Frames(1);
+    EXPECT_GE(api->_vehiclePointB->position().x, mark->transform().position().x);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.05f * 0.02f);
+    EXPECT_FALSE(v->running()) << "stopped at once, inside its first second";
+    Time::SetTimeScale(1);
+    Time::SetFixedDeltaTime(0.02f);
+    api->Despawn(pair);
 }
 
 TEST_F(VehicleContentTest, SpawningByIdWithoutTheCatalogueSaysSo) {
