@@ -28,6 +28,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"
+#include "ui/StartupScenes.h"
 
 namespace crashlab {
 namespace {
@@ -159,7 +160,7 @@ int RunGame(const GameOptions& options) {
         Input::PlayScript(std::move(*script));
     }
 
-    RegisterGameplayScene();
+    RegisterGameScenes();
 
     FramePacer pacer(kFramesPerSecond);
     if (run) {
@@ -182,9 +183,8 @@ int RunGame(const GameOptions& options) {
     if (options.demo) {
         BuildRenderDemo();
     } else {
-        // The game opens on the run scene until the menus exist.
-        CreateRunServices(false);
-        SceneManager::LoadScene(std::string(kGameplaySceneName));
+        // The start-up scene loads the rest behind its progress bar and opens the menu.
+        SceneManager::LoadScene(0);
     }
 
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {

@@ -21,6 +21,9 @@ ServiceConfig ServiceConfig::Load() {
     config.unlockAll = json.value("unlockAll", false);
     config.appId = json.value("appId", std::string());
     config.appName = json.value("appName", config.appName);
+    if (json.contains("timeServers") && json["timeServers"].is_array())
+        for (const auto& host : json["timeServers"])
+            if (host.is_string()) config.timeServers.push_back(host.get<std::string>());
     return config;
 }
 
