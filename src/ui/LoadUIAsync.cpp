@@ -41,6 +41,9 @@ void LoadUIAsync::SingletonAwake() {
 }
 
 void LoadUIAsync::Start() {
+    // The cover stays up from the start-up's hand-over until the menu is in.
+    mask->SetActive(true);
+    sprProg->width = kFullWidth;
     StartCoroutine([](LoadUIAsync* self) -> Routine {
         co_await WaitForSeconds(kMenuAfterSeconds);
         self->LoadMenu();

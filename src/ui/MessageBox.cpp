@@ -71,7 +71,7 @@ void MessageBox::Layer(int base) {
     int k = 0;
     for (UIWidget* w : gameObject()->GetComponentsInChildren<UIWidget>(true)) {
         const std::string& name = w->gameObject()->name;
-        k = name == "Panel"                              ? 0
+        k = w->gameObject() == gameObject() || name == "Panel" ? 0
             : name == "Text"                             ? 1
             : name == "Input" || name == "InputLabel"    ? 2
             : name.rfind("Btn", 0) == 0 || name == "Coin" ? 3

@@ -93,7 +93,7 @@ void MakeLongLivedServices() {
 }
 
 void BuildStartupScene(Scene&) {
-    CreateRunServices(true);
+    CreateRunServices(false);
     MakeLongLivedServices();
     RemoteSettings::FetchAtStart();
 
