@@ -69,11 +69,16 @@ struct ConnectInternetManager::Pending {
 
 const char* WifiStatusName(WifiStatus status) {
     switch (status) {
-        case WifiStatus::WIFI_STATE_DISABLING: return "WIFI_STATE_DISABLING";
-        case WifiStatus::WIFI_STATE_DISABLED: return "WIFI_STATE_DISABLED";
-        case WifiStatus::WIFI_STATE_ENABLING: return "WIFI_STATE_ENABLING";
-        case WifiStatus::WIFI_STATE_ENABLED: return "WIFI_STATE_ENABLED";
-        case WifiStatus::WIFI_STATE_UNKNOWN: return "WIFI_STATE_UNKNOWN";
+        case WifiStatus::WIFI_STATE_DISABLING:
+            return "WIFI_STATE_DISABLING";
+        case WifiStatus::WIFI_STATE_DISABLED:
+            return "WIFI_STATE_DISABLED";
+        case WifiStatus::WIFI_STATE_ENABLING:
+            return "WIFI_STATE_ENABLING";
+        case WifiStatus::WIFI_STATE_ENABLED:
+            return "WIFI_STATE_ENABLED";
+        case WifiStatus::WIFI_STATE_UNKNOWN:
+            return "WIFI_STATE_UNKNOWN";
     }
     return "WIFI_STATE_UNKNOWN";
 }
@@ -147,8 +152,7 @@ void ConnectInternetManager::Begin() {
     }
     pending_ = std::make_shared<Pending>();
     pendingStart_ = Time::realtimeSinceStartup();
-    std::thread([pending = pending_, resolver = resolver, hosts = hosts,
-                 limit = resolveTimeLimit] {
+    std::thread([pending = pending_, resolver = resolver, hosts = hosts, limit = resolveTimeLimit] {
         const auto start = std::chrono::steady_clock::now();
         for (int index = 0; index < kAttempts && !hosts.empty(); ++index) {
             std::string error;

@@ -39,7 +39,7 @@ class WifiStateSource {
     virtual WifiStatus State(std::string* error) = 0;
 };
 
-std::shared_ptr<HostResolver> SystemResolver();      // getaddrinfo
+std::shared_ptr<HostResolver> SystemResolver();       // getaddrinfo
 std::shared_ptr<WifiStateSource> DesktopWifiState();  // getifaddrs
 
 class ConnectInternetManager : public Behaviour {
@@ -83,9 +83,9 @@ class ConnectInternetManager : public Behaviour {
     std::shared_ptr<Pending> pending_;
     WifiStatus pendingWifi_ = WifiStatus::WIFI_STATE_UNKNOWN;
     double pendingStart_ = 0;
-    std::vector<Callbacks> waiting_;    // callbacks of the check in flight
-    std::vector<Callbacks> queued_;     // callbacks of the checks asked for meanwhile
-    bool again_ = false;                // a check was asked for while one was in flight
+    std::vector<Callbacks> waiting_;  // callbacks of the check in flight
+    std::vector<Callbacks> queued_;   // callbacks of the checks asked for meanwhile
+    bool again_ = false;              // a check was asked for while one was in flight
     RoutineHandle recheck_{};
     bool hasRecheck_ = false;
 };

@@ -45,8 +45,7 @@ class DbusNotifier final : public NotificationProvider {
         return bus_ != nullptr;
     }
 
-    bool Show(const std::string& title, const std::string& body,
-              const std::string& icon) override {
+    bool Show(const std::string& title, const std::string& body, const std::string& icon) override {
         if (!Available()) return false;
         DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "Notify");
         if (!call) return false;
@@ -87,9 +86,9 @@ class DbusNotifier final : public NotificationProvider {
 
   private:
     bool Activatable() {
-        DBusMessage* call = dbus_message_new_method_call(
-            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "ListActivatableNames");
+        DBusMessage* call =
+            dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                         "org.freedesktop.DBus", "ListActivatableNames");
         if (!call) return false;
         DBusError error;
         dbus_error_init(&error);

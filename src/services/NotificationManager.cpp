@@ -66,10 +66,9 @@ void NotificationManager::Update() {
     if (now < nextDueCheck_) return;
     nextDueCheck_ = now + kDueCheckSeconds;
     const int64_t clock = unixNow();
-    auto due = std::stable_partition(scheduled_.begin(), scheduled_.end(),
-                                     [clock](const ScheduledNotification& n) {
-                                         return n.dueUnix > clock;
-                                     });
+    auto due = std::stable_partition(
+        scheduled_.begin(), scheduled_.end(),
+        [clock](const ScheduledNotification& n) { return n.dueUnix > clock; });
     if (due == scheduled_.end()) return;
     // A provider that cannot show them leaves them in the schedule.
     if (!provider->Available()) return;

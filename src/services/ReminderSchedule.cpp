@@ -62,12 +62,18 @@ CivilTime DaysAhead(const CivilTime& from, int days) {
 
 int ReminderTextIndex(int days) {
     switch (days) {
-        case 1: return 0;
-        case 2: return 1;
-        case 4: return 2;
-        case 6: return 3;
-        case 8: return 4;
-        default: return 5;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 6:
+            return 3;
+        case 8:
+            return 4;
+        default:
+            return 5;
     }
 }
 
@@ -97,11 +103,15 @@ bool SaveSchedule(const std::filesystem::path& file,
         channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
     nlohmann::json list = nlohmann::json::array();
     for (const auto& n : scheduled) {
-        nlohmann::json entry = {{"title", n.title},         {"body", n.body},
-                                {"channel", n.channel},     {"smallIcon", n.smallIcon},
-                                {"largeIcon", n.largeIcon}, {"due", n.dueUnix},
+        nlohmann::json entry = {{"title", n.title},
+                                {"body", n.body},
+                                {"channel", n.channel},
+                                {"smallIcon", n.smallIcon},
+                                {"largeIcon", n.largeIcon},
+                                {"due", n.dueUnix},
                                 {"dueLocal", LocalText(n.dueLocal)},
-                                {"reschedule", n.reschedule}, {"autoCancel", n.autoCancel}};
+                                {"reschedule", n.reschedule},
+                                {"autoCancel", n.autoCancel}};
         if (n.badge) entry["badge"] = *n.badge;
         list.push_back(std::move(entry));
     }

@@ -22,8 +22,8 @@ struct ScheduledNotification {
     std::string body;
     std::string channel;  // the group; "game_channel0" when none is given
     std::string smallIcon, largeIcon;
-    int64_t dueUnix = 0;   // when it is due, seconds since 1970 (UTC)
-    CivilTime dueLocal;    // the same moment in local time, for reading
+    int64_t dueUnix = 0;  // when it is due, seconds since 1970 (UTC)
+    CivilTime dueLocal;   // the same moment in local time, for reading
     std::optional<int> badge;
     bool reschedule = false;
     bool autoCancel = true;  // cancelled when tapped
@@ -31,7 +31,7 @@ struct ScheduledNotification {
 
 struct ReminderTexts {
     std::array<int32_t, 12> dayPush = {1, 2, 4, 6, 8, 10, 12, 15, 18, 22, 26, 30};
-    std::array<std::string, 6> titles = {"New day <3",    "Are you bored? :((((", "Stressed?",
+    std::array<std::string, 6> titles = {"New day <3",   "Are you bored? :((((", "Stressed?",
                                          "Please HELP!", "We miss you!",         "Play to Game"};
     std::array<std::string, 6> messages = {
         "Hey! Don't miss your login reward today!",

@@ -105,7 +105,8 @@ bool RemoteSettings::FetchAtStart() {
         if (!text) continue;
         auto values = nlohmann::json::parse(*text, nullptr, false);
         if (values.is_discarded()) {
-            Log::Warning("remote settings: " + source.string() + " is not JSON; kept the stored ones");
+            Log::Warning("remote settings: " + source.string() +
+                         " is not JSON; kept the stored ones");
             return false;
         }
         const int applied = Apply(values);
@@ -139,17 +140,39 @@ float RemoteSettings::Float(std::string_view remote) {
     return SettingsStore::Shared().GetFloat(key->stored, static_cast<float>(key->number));
 }
 
-bool RemoteSettings::InternetRequire() { return Bool("internetRequire"); }
-bool RemoteSettings::AllowShowAOA() { return Bool("allowShowAOA"); }
-int RemoteSettings::CountShowAOA() { return Int("countShowAOA"); }
-bool RemoteSettings::FirstAOAIsInter() { return Bool("firstAOAIsInter"); }
-bool RemoteSettings::AllowShowBanner() { return Bool("allowShowBanner"); }
-bool RemoteSettings::AllowBannerAdaptive() { return Bool("allowBannerAdaptive"); }
-bool RemoteSettings::AllowShowInterIngame() { return Bool("allowShowInterIngame"); }
-float RemoteSettings::TimeShowInterIngame() { return Float("timeShowInterIngame"); }
-bool RemoteSettings::FirstTime() { return Bool("firstTime"); }
-float RemoteSettings::TimeIntersitial() { return Float("timeIntersitial"); }
-int RemoteSettings::CountPlayToShowInter() { return Int("countPlayToShowInter"); }
+bool RemoteSettings::InternetRequire() {
+    return Bool("internetRequire");
+}
+bool RemoteSettings::AllowShowAOA() {
+    return Bool("allowShowAOA");
+}
+int RemoteSettings::CountShowAOA() {
+    return Int("countShowAOA");
+}
+bool RemoteSettings::FirstAOAIsInter() {
+    return Bool("firstAOAIsInter");
+}
+bool RemoteSettings::AllowShowBanner() {
+    return Bool("allowShowBanner");
+}
+bool RemoteSettings::AllowBannerAdaptive() {
+    return Bool("allowBannerAdaptive");
+}
+bool RemoteSettings::AllowShowInterIngame() {
+    return Bool("allowShowInterIngame");
+}
+float RemoteSettings::TimeShowInterIngame() {
+    return Float("timeShowInterIngame");
+}
+bool RemoteSettings::FirstTime() {
+    return Bool("firstTime");
+}
+float RemoteSettings::TimeIntersitial() {
+    return Float("timeIntersitial");
+}
+int RemoteSettings::CountPlayToShowInter() {
+    return Int("countPlayToShowInter");
+}
 
 std::string RemoteSettings::NewestVersion() {
     const RemoteKey* key = Find("newestVersion");

@@ -14,7 +14,8 @@ ServiceConfig ServiceConfig::Load() {
     if (!text) return config;
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) {
-        Log::Warning("service settings: " + file.string() + " is not a JSON object; using defaults");
+        Log::Warning("service settings: " + file.string() +
+                     " is not a JSON object; using defaults");
         return config;
     }
     config.testGame = json.value("testGame", false);

@@ -7,9 +7,9 @@
 namespace crashlab {
 
 struct ServiceConfig {
-    bool testGame = false;   // a test build without adverts: rewards are granted at once
-    bool unlockAll = false;  // every item counts as owned
-    std::string appId;       // the store identifier of this app (update and rating links)
+    bool testGame = false;             // a test build without adverts: rewards are granted at once
+    bool unlockAll = false;            // every item counts as owned
+    std::string appId;                 // the store identifier of this app (update and rating links)
     std::string appName = "Crashlab";  // how notifications name the game
     std::vector<std::string> timeServers;  // hosts the connectivity check resolves
 

@@ -3,7 +3,6 @@
 // most once per delay. App and App2 keep independent sets of keys.
 namespace crashlab {
 
-
 struct App {
     static bool CanClick(const void* key, float timeDelay);
 };

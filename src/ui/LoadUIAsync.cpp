@@ -50,27 +50,35 @@ void LoadUIAsync::Start() {
     }(this));
 }
 
-void LoadUIAsync::LoadMenu() { LoadYourAsyncScene("menu"); }
-void LoadUIAsync::LoadGameplay() { LoadYourAsyncScene(std::string(kGameplaySceneName)); }
-void LoadUIAsync::LoadEditor() { LoadYourAsyncScene("editor"); }
-void LoadUIAsync::LoadReplay() { LoadYourAsyncScene("replay"); }
+void LoadUIAsync::LoadMenu() {
+    LoadYourAsyncScene("menu");
+}
+void LoadUIAsync::LoadGameplay() {
+    LoadYourAsyncScene(std::string(kGameplaySceneName));
+}
+void LoadUIAsync::LoadEditor() {
+    LoadYourAsyncScene("editor");
+}
+void LoadUIAsync::LoadReplay() {
+    LoadYourAsyncScene("replay");
+}
 
 void LoadUIAsync::LoadYourAsyncScene(const std::string& sceneName, std::function<void()> onDone) {
     loading_ = true;
-    StartCoroutine([](LoadUIAsync* self, std::string name,
-                      std::function<void()> onDone) -> Routine {
-        self->mask->SetActive(true);
-        self->sprProg->width = 0;
-        co_await NextFrame();
-        auto load = SceneManager::LoadSceneAsync(name);
-        while (load && !load->isDone && !load->failed) {
-            self->sprProg->width = std::nearbyint(load->progress * kFullWidth);
+    StartCoroutine(
+        [](LoadUIAsync* self, std::string name, std::function<void()> onDone) -> Routine {
+            self->mask->SetActive(true);
+            self->sprProg->width = 0;
             co_await NextFrame();
-        }
-        if (onDone) onDone();
-        self->mask->SetActive(false);
-        self->loading_ = false;
-    }(this, sceneName, std::move(onDone)));
+            auto load = SceneManager::LoadSceneAsync(name);
+            while (load && !load->isDone && !load->failed) {
+                self->sprProg->width = std::nearbyint(load->progress * kFullWidth);
+                co_await NextFrame();
+            }
+            if (onDone) onDone();
+            self->mask->SetActive(false);
+            self->loading_ = false;
+        }(this, sceneName, std::move(onDone)));
 }
 
 void LoadUIAsync::Open(const std::string& sceneName) {

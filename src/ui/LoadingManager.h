@@ -42,9 +42,9 @@ class LoadingManager : public Behaviour {
     int nextScene = 1;
     std::vector<ServiceWait> waits;
     StartupAdverts adverts;
-    std::function<float()> drawP0;                 // uniform in [0.08, 0.58) unless set
-    std::function<void(int step)> onStepDone;      // tests watch the steps
-    std::function<bool()> isOnline;                // for the "isOnline: " line
+    std::function<float()> drawP0;             // uniform in [0.08, 0.58) unless set
+    std::function<void(int step)> onStepDone;  // tests watch the steps
+    std::function<bool()> isOnline;            // for the "isOnline: " line
 
     void LoadScene();
     float barWidth() const;

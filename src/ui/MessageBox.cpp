@@ -72,10 +72,10 @@ void MessageBox::Layer(int base) {
     for (UIWidget* w : gameObject()->GetComponentsInChildren<UIWidget>(true)) {
         const std::string& name = w->gameObject()->name;
         k = w->gameObject() == gameObject() || name == "Panel" ? 0
-            : name == "Text"                             ? 1
-            : name == "Input" || name == "InputLabel"    ? 2
-            : name.rfind("Btn", 0) == 0 || name == "Coin" ? 3
-                                                          : 4;
+            : name == "Text"                                   ? 1
+            : name == "Input" || name == "InputLabel"          ? 2
+            : name.rfind("Btn", 0) == 0 || name == "Coin"      ? 3
+                                                               : 4;
         w->depth = base + k;
     }
 }
@@ -119,8 +119,8 @@ void MessageBoxManager::SingletonAwake() {
 }
 
 MessageBox* MessageBoxManager::ShowMessage(MessageBoxConfig config) {
-    GameObject* box = GameObject::Create("MessageBox" + std::to_string(++count_),
-                                         &root_->transform());
+    GameObject* box =
+        GameObject::Create("MessageBox" + std::to_string(++count_), &root_->transform());
     auto* shade = box->AddComponent<UISprite>();  // dims and blocks what is below
     shade->color = Color{0, 0, 0, 0.45f};
     shade->SetSize(4000, 4000);
@@ -143,8 +143,8 @@ MessageBox* MessageBoxManager::ShowMessage(MessageBoxConfig config) {
     field->cornerRadius = 10;
     field->Place(UIAnchor::Center, {0, -10});
     field->SetSize(600, 64);
-    auto* inputLabel = MakeLabel("InputLabel", &inputObject->transform(), 28,
-                                 Color::FromRGBA8(0x32, 0x32, 0x32));
+    auto* inputLabel =
+        MakeLabel("InputLabel", &inputObject->transform(), 28, Color::FromRGBA8(0x32, 0x32, 0x32));
     inputLabel->SetSize(570, 56);
     auto* input = inputObject->AddComponent<UIInput>();
     input->label = inputLabel;

@@ -24,26 +24,86 @@ struct MessageBoxConfig {
     std::function<void()> OnShowStartAction, OnShowEndAction;
     std::function<void(bool, const std::string&)> OnHideStartAction, OnHideEndAction;
 
-    MessageBoxConfig& SetText(std::string v) { Text = std::move(v); return *this; }
-    MessageBoxConfig& SetOkButtonText(std::string v) { OkButtonText = std::move(v); return *this; }
-    MessageBoxConfig& SetCancelButtonText(std::string v) { CancelButtonText = std::move(v); return *this; }
-    MessageBoxConfig& SetAdditionalButtonText(std::string v) { AdditionalButtonText = std::move(v); return *this; }
-    MessageBoxConfig& SetDefaultInputText(std::string v) { DefaultInputText = std::move(v); return *this; }
-    MessageBoxConfig& SetOkButtonWithCoinText(std::string v) { OkButtonCoinText = std::move(v); return *this; }
-    MessageBoxConfig& SetOkButtonWithCoinValue(std::string v) { OkButtonCoinValue = std::move(v); return *this; }
-    MessageBoxConfig& SetOkButtonNormal(bool v) { OkButtonNormal = v; return *this; }
-    MessageBoxConfig& SetOkButtonWithCoin(bool v) { OkButtonWithCoin = v; return *this; }
-    MessageBoxConfig& SetCancelButton(bool v) { CancelButton = v; return *this; }
-    MessageBoxConfig& SetAdditionalButton(bool v) { AdditionalButton = v; return *this; }
-    MessageBoxConfig& SetInputField(bool v) { InputField = v; return *this; }
-    MessageBoxConfig& SetHideWhenClickOk(bool v) { HideWhenClickOk = v; return *this; }
-    MessageBoxConfig& SetOkAction(std::function<void(const std::string&)> f) { OkAction = std::move(f); return *this; }
-    MessageBoxConfig& SetCancelAction(std::function<void(const std::string&)> f) { CancelAction = std::move(f); return *this; }
-    MessageBoxConfig& SetAdditionalAction(std::function<void(const std::string&)> f) { AdditionalAction = std::move(f); return *this; }
-    MessageBoxConfig& SetOnShowStartAction(std::function<void()> f) { OnShowStartAction = std::move(f); return *this; }
-    MessageBoxConfig& SetOnShowEndAction(std::function<void()> f) { OnShowEndAction = std::move(f); return *this; }
-    MessageBoxConfig& SetOnHideStartAction(std::function<void(bool, const std::string&)> f) { OnHideStartAction = std::move(f); return *this; }
-    MessageBoxConfig& SetOnHideEndAction(std::function<void(bool, const std::string&)> f) { OnHideEndAction = std::move(f); return *this; }
+    MessageBoxConfig& SetText(std::string v) {
+        Text = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetOkButtonText(std::string v) {
+        OkButtonText = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetCancelButtonText(std::string v) {
+        CancelButtonText = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetAdditionalButtonText(std::string v) {
+        AdditionalButtonText = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetDefaultInputText(std::string v) {
+        DefaultInputText = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetOkButtonWithCoinText(std::string v) {
+        OkButtonCoinText = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetOkButtonWithCoinValue(std::string v) {
+        OkButtonCoinValue = std::move(v);
+        return *this;
+    }
+    MessageBoxConfig& SetOkButtonNormal(bool v) {
+        OkButtonNormal = v;
+        return *this;
+    }
+    MessageBoxConfig& SetOkButtonWithCoin(bool v) {
+        OkButtonWithCoin = v;
+        return *this;
+    }
+    MessageBoxConfig& SetCancelButton(bool v) {
+        CancelButton = v;
+        return *this;
+    }
+    MessageBoxConfig& SetAdditionalButton(bool v) {
+        AdditionalButton = v;
+        return *this;
+    }
+    MessageBoxConfig& SetInputField(bool v) {
+        InputField = v;
+        return *this;
+    }
+    MessageBoxConfig& SetHideWhenClickOk(bool v) {
+        HideWhenClickOk = v;
+        return *this;
+    }
+    MessageBoxConfig& SetOkAction(std::function<void(const std::string&)> f) {
+        OkAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetCancelAction(std::function<void(const std::string&)> f) {
+        CancelAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetAdditionalAction(std::function<void(const std::string&)> f) {
+        AdditionalAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetOnShowStartAction(std::function<void()> f) {
+        OnShowStartAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetOnShowEndAction(std::function<void()> f) {
+        OnShowEndAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetOnHideStartAction(std::function<void(bool, const std::string&)> f) {
+        OnHideStartAction = std::move(f);
+        return *this;
+    }
+    MessageBoxConfig& SetOnHideEndAction(std::function<void(bool, const std::string&)> f) {
+        OnHideEndAction = std::move(f);
+        return *this;
+    }
 };
 
 class MessageBox : public Behaviour {

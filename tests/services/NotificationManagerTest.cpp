@@ -50,10 +50,10 @@ TEST(ReminderDates, DaysAheadRollsOverMonthsAndYears) {
         CivilTime due;
     };
     const Case cases[] = {
-        {{2024, 6, 20, 21, 15, 42}, 15, {2024, 7, 5, 21, 15, 0}},   // 30-day month
-        {{2023, 12, 31, 8, 5, 9}, 1, {2024, 1, 1, 8, 5, 0}},        // new year
-        {{2023, 1, 31, 10, 0, 0}, 30, {2023, 3, 2, 10, 0, 0}},      // through February
-        {{2024, 1, 31, 10, 0, 0}, 30, {2024, 3, 1, 10, 0, 0}},      // leap February
+        {{2024, 6, 20, 21, 15, 42}, 15, {2024, 7, 5, 21, 15, 0}},  // 30-day month
+        {{2023, 12, 31, 8, 5, 9}, 1, {2024, 1, 1, 8, 5, 0}},       // new year
+        {{2023, 1, 31, 10, 0, 0}, 30, {2023, 3, 2, 10, 0, 0}},     // through February
+        {{2024, 1, 31, 10, 0, 0}, 30, {2024, 3, 1, 10, 0, 0}},     // leap February
         {{2024, 3, 3, 23, 59, 59}, 2, {2024, 3, 5, 23, 59, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(DaysAhead(c.from, c.days), c.due) << c.days;
@@ -66,8 +66,8 @@ TEST_F(NotificationTest, BackgroundSchedulesTheTwelveRemindersAndReturningCancel
     engine.SetApplicationFocus(false);  // unfocused counts as the background
     ASSERT_EQ(m->scheduled().size(), 12u);
     const int expectedDays[] = {1, 2, 4, 6, 8, 10, 12, 15, 18, 22, 26, 30};
-    const char* titles[] = {"New day <3",   "Are you bored? :((((", "Stressed?", "Please HELP!",
-                            "We miss you!", "Play to Game"};
+    const char* titles[] = {"New day <3",   "Are you bored? :((((", "Stressed?",
+                            "Please HELP!", "We miss you!",         "Play to Game"};
     for (size_t i = 0; i < 12; ++i) {
         const ScheduledNotification& n = m->scheduled()[i];
         EXPECT_EQ(n.dueLocal, DaysAhead(now, expectedDays[i]));
@@ -107,7 +107,8 @@ TEST_F(NotificationTest, DueRemindersShowWhileTheGameRunsOrStayWithoutAService) 
     EXPECT_EQ(m->scheduled().size(), 17u);  // kept while nothing can show them
     provider->available = true;
     Frame(1.5);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Please HELP! \U0001F47B", "Please HELP! \U0001F47B"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Please HELP! \U0001F47B", "Please HELP! \U0001F47B"}));
     EXPECT_EQ(m->scheduled().size(), 15u);
     EXPECT_EQ(LoadSchedule(dir / "notifications.json").size(), 15u);
 }

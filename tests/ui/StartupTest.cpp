@@ -10,8 +10,8 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UITest.h"
 #include "platform/ui/UISprite.h"
+#include "platform/ui/UITest.h"
 #include "ui/ClickGuard.h"
 #include "ui/LoadingManager.h"
 #include "ui/LoadingUI.h"
@@ -95,8 +95,8 @@ TEST_F(StartupTest, AdvertsOffGoStraightOnAndAdvertsOnShowTheSplashInterstitial)
         m->LoadScene();
         RunUntilDone();
         ASSERT_TRUE(Done());
-        EXPECT_EQ(adverts, c.shown ? std::vector<std::string>{"inter_splash"}
-                                   : std::vector<std::string>{});
+        EXPECT_EQ(adverts,
+                  c.shown ? std::vector<std::string>{"inter_splash"} : std::vector<std::string>{});
         EXPECT_EQ(std::count(steps.begin(), steps.end(), 8), c.shown ? 1 : 0);
         Frames(3);  // the next scene takes over, and the loader goes with the old one
     }
@@ -156,10 +156,14 @@ TEST_F(StartupTest, OkClosesOnceAndRunsTheEndActionAfterTheAnimation) {
     GameObject* object = GameObject::Create("Boxes");
     auto* manager = object->AddComponent<MessageBoxManager>();
     std::vector<std::string> seen;
-    MessageBox* box = manager->ShowMessage(
-        MessageBoxConfig().SetText("Saved").SetOkButtonNormal(true).SetOkAction(
-            [&](const std::string&) { seen.push_back("ok"); }).SetOnHideEndAction(
-            [&](bool ok, const std::string&) { seen.push_back(ok ? "end ok" : "end"); }));
+    MessageBox* box =
+        manager->ShowMessage(MessageBoxConfig()
+                                 .SetText("Saved")
+                                 .SetOkButtonNormal(true)
+                                 .SetOkAction([&](const std::string&) { seen.push_back("ok"); })
+                                 .SetOnHideEndAction([&](bool ok, const std::string&) {
+                                     seen.push_back(ok ? "end ok" : "end");
+                                 }));
     EXPECT_EQ(box->body->height, 220);
     box->ClickOk();
     box->ClickOk();

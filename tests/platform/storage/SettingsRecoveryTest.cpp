@@ -66,7 +66,7 @@ TEST(SettingsRecovery, OneBadPageKeepsEveryReadableValue) {
     ASSERT_GT(page, 10);
     Overwrite(file, page * 4096, std::string(4096, '\x5a'));
     const std::set<std::string> readable = ReadableKeys(file, kCount);
-    ASSERT_LT(readable.size(), static_cast<size_t>(kCount));       // the page held some rows
+    ASSERT_LT(readable.size(), static_cast<size_t>(kCount));           // the page held some rows
     ASSERT_GT(readable.size(), static_cast<size_t>(kCount * 9 / 10));  // and only a page's worth
 
     LogCapture log;

@@ -139,7 +139,6 @@ bool SameValue(const std::variant<int32_t, float, std::string>& a,
     return a == b;
 }
 
-
 using StoredValue = std::variant<int32_t, float, std::string>;
 
 // The value of a row whose columns 1 and 2 are `type` and `value`, or nothing when the row does
@@ -256,10 +255,9 @@ bool SettingsStore::Open(const fs::path& file) {
         if (recovery.emptyFile) {
             Recover(recovery);
             Log::Warning("settings store " + file.string() + " was an empty file; started afresh" +
-                         (recovery.fromCopy > 0
-                              ? " with " + std::to_string(recovery.fromCopy) +
-                                    " values from the last good copy"
-                              : std::string(" with nothing to restore")));
+                         (recovery.fromCopy > 0 ? " with " + std::to_string(recovery.fromCopy) +
+                                                      " values from the last good copy"
+                                                : std::string(" with nothing to restore")));
         } else if (!cache_.empty()) {
             CopyIfDue(true);  // a healthy start leaves a checked copy behind
         }
@@ -282,9 +280,8 @@ bool SettingsStore::Open(const fs::path& file) {
                     detail += " and " + std::to_string(recovery.fromCopy) +
                               " more from the last good copy";
                 if (recovery.rowsLost) detail += "; the rest could not be read";
-                Log::Warning("settings store " + file.string() + " is damaged (" +
-                             reason + "); moved it to " + aside->string() +
-                             detail);
+                Log::Warning("settings store " + file.string() + " is damaged (" + reason +
+                             "); moved it to " + aside->string() + detail);
                 return true;
             }
             CloseDatabase();
