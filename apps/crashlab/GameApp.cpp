@@ -31,6 +31,7 @@
 #include "platform/storage/Files.h"
 #include "services/BridgeController.h"
 #include "ui/IngameScreenBuilder.h"
+#include "ui/StartupScenes.h"
 
 namespace crashlab {
 namespace {
@@ -166,7 +167,7 @@ int RunGame(const GameOptions& options) {
         Input::PlayScript(std::move(*script));
     }
 
-    RegisterGameplayScene();
+    RegisterGameScenes();
 
     FramePacer pacer(kFramesPerSecond);
     if (run) {
@@ -189,13 +190,13 @@ int RunGame(const GameOptions& options) {
     if (options.demo) {
         BuildRenderDemo();
     } else {
-        // The game opens on the run scene until the menus exist, with its screens, the follow
-        // camera and the advert and analytics facade.
+        // The run scene gets its screens and the follow camera; the advert and analytics facade
+        // lives across scenes. The start-up scene loads the rest behind its progress bar and
+        // opens the menu.
         RegisterIngameScreens();
         if (!BridgeController::Instance())
             GameObject::Create("BridgeController")->AddComponent<BridgeController>();
-        CreateRunServices(false);
-        SceneManager::LoadScene(std::string(kGameplaySceneName));
+        SceneManager::LoadScene(0);
     }
 
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {

@@ -44,23 +44,24 @@ int32_t PlayerPersistentData::Coin() const {
     return 0;
 }
 
-void PlayerPersistentData::Coin(int64_t value) {
+bool PlayerPersistentData::Coin(int64_t value) {
     const int32_t old = Coin();
     const auto now =
         static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
-    Store().SetInt(kCoinKey, now);
+    // A write the store refused changed nothing, so nobody is told of a change.
+    if (!Store().SetInt(kCoinKey, now)) return false;
     OnCoinChange.Invoke(old, now);
+    return true;
 }
 
-void PlayerPersistentData::AddCoin(int64_t amount) {
-    Coin(SatAdd<int64_t>(Coin(), amount));
+bool PlayerPersistentData::AddCoin(int64_t amount) {
+    return Coin(SatAdd<int64_t>(Coin(), amount));
 }
 
 bool PlayerPersistentData::checkBuy(int32_t price) {
     const int32_t coins = Coin();
     if (coins < price) return false;
-    Coin(int64_t{coins} - price);
-    return true;
+    return Coin(int64_t{coins} - price);
 }
 
 // ---- owned items ----------------------------------------------------------------------------
@@ -74,12 +75,13 @@ std::vector<std::string> PlayerPersistentData::listShopItemOwned() const {
     return owned;
 }
 
-void PlayerPersistentData::unlockItem(const std::string& stringData) {
+bool PlayerPersistentData::unlockItem(const std::string& stringData) {
     std::string stored;
     for (const std::string& item : listShopItemOwned()) stored += item + "-";
     stored += stringData;
-    Store().SetString(kShopItemOwnedKey, stored);
+    if (!Store().SetString(kShopItemOwnedKey, stored)) return false;
     OnUnlockItem.Invoke(stringData);
+    return true;
 }
 
 bool PlayerPersistentData::hasShopItem(std::string_view itemString, int32_t id) const {
@@ -94,8 +96,8 @@ std::vector<std::string> PlayerPersistentData::BestScore() const {
     return SplitKeepEmpty(StoredString(kBestScoreKey, kDefaultBestScore), '-');
 }
 
-void PlayerPersistentData::BestScore(const std::vector<std::string>& entries) {
-    Store().SetString(kBestScoreKey, Join(entries, "-"));
+bool PlayerPersistentData::BestScore(const std::vector<std::string>& entries) {
+    return Store().SetString(kBestScoreKey, Join(entries, "-"));
 }
 
 int32_t PlayerPersistentData::getBestScore(int32_t levelID) const {
@@ -121,12 +123,10 @@ bool PlayerPersistentData::setBestScore(int32_t levelID, int64_t score) {
         // score is replaced.
         if (read->score && *read->score >= score) return false;
         entry = replacement;
-        BestScore(entries);
-        return true;
+        return BestScore(entries);
     }
     entries.push_back(replacement);
-    BestScore(entries);
-    return true;
+    return BestScore(entries);
 }
 
 // ---- per-level totals -----------------------------------------------------------------------

@@ -44,24 +44,27 @@ class PlayerPersistentData : public Singleton<PlayerPersistentData> {
     // A stored negative balance is overwritten with 0 before it is returned.
     int32_t Coin() const;
     // Stores the value clamped to 0..int32 max (a 64-bit argument, so sums made by callers do not
-    // wrap on the way in), then raises OnCoinChange(old, new).
-    void Coin(int64_t value);
+    // wrap on the way in), then raises OnCoinChange(old, new). False, with no event, when the
+    // store refused the write.
+    bool Coin(int64_t value);
     // Adds (or with a negative amount takes) coins without ever wrapping: the balance sticks at
     // the int32 maximum, so a later read never turns a wrapped negative into 0.
-    void AddCoin(int64_t amount);
-    // Takes `price` when the balance covers it; otherwise changes nothing and returns false.
+    bool AddCoin(int64_t amount);
+    // Takes `price` when the balance covers it and the store takes the write; otherwise changes
+    // nothing and returns false.
     bool checkBuy(int32_t price);
 
     // The owned item strings, duplicates removed (first kept), order kept, empty pieces kept.
     std::vector<std::string> listShopItemOwned() const;
-    // Appends the item to the owned list (whether or not it is owned already).
-    void unlockItem(const std::string& stringData);
+    // Appends the item to the owned list (whether or not it is owned already). False, with no
+    // event, when the store refused the write.
+    bool unlockItem(const std::string& stringData);
     // True for id -1 (the "none" choice) and with UnlockAll; else whether the item is owned.
     bool hasShopItem(std::string_view itemString, int32_t id) const;
 
     // "levelId:score" entries.
     std::vector<std::string> BestScore() const;
-    void BestScore(const std::vector<std::string>& entries);
+    bool BestScore(const std::vector<std::string>& entries);
     // The level's best score, 0 when it has none; a stored score beyond int32 reads saturated.
     int32_t getBestScore(int32_t levelID) const;
     // Stores the score when it beats the level's entry (or the level has none); false otherwise.

@@ -2,6 +2,7 @@
 // purchases), the owned-item string, the best-score list and the plain switches, all read from
 // and written to the store on every access.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <limits>
 #include <string>
@@ -98,6 +99,34 @@ TEST_F(PlayerDataTest, CheckBuyTakesThePriceOnlyWhenTheBalanceCoversIt) {
     EXPECT_TRUE(data->checkBuy(100));
     EXPECT_EQ(store().GetInt("Coin", -1), 0);
     EXPECT_EQ(coinChanges, (std::vector<std::pair<int32_t, int32_t>>{{100, 0}}));
+}
+
+TEST_F(PlayerDataTest, WritesTheStoreRefusesReportFailureAndRaiseNothing) {
+    data->Coin(500);
+    data->setBestScore(3, 40);
+    coinChanges.clear();
+    unlocks.clear();
+    // Another program makes the file refuse every write, as a full disk would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER no_update BEFORE UPDATE ON settings "
+                           "BEGIN SELECT RAISE(ABORT, 'full'); END;"
+                           "CREATE TRIGGER no_insert BEFORE INSERT ON settings "
+                           "BEGIN SELECT RAISE(ABORT, 'full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_FALSE(data->checkBuy(120));
+    EXPECT_FALSE(data->AddCoin(30));
+    EXPECT_FALSE(data->unlockItem("VEHICLE4"));
+    EXPECT_FALSE(data->setBestScore(3, 90));
+    EXPECT_EQ(data->Coin(), 500);
+    EXPECT_FALSE(data->hasShopItem("VEHICLE4", 4));
+    EXPECT_EQ(data->getBestScore(3), 40);
+    EXPECT_TRUE(coinChanges.empty());
+    EXPECT_TRUE(unlocks.empty());
 }
 
 TEST_F(PlayerDataTest, OwnedItemStringGrowsByAppendingAndReadsWithoutDuplicates) {

@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
@@ -136,6 +139,94 @@ bool SameValue(const std::variant<int32_t, float, std::string>& a,
     return a == b;
 }
 
+using StoredValue = std::variant<int32_t, float, std::string>;
+
+// The value of a row whose columns 1 and 2 are `type` and `value`, or nothing when the row does
+// not hold a value this store could have written.
+std::optional<StoredValue> DecodeValue(sqlite3_stmt* row) {
+    const int type = sqlite3_column_int(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if ((type == kStoredInt || type == kStoredFloat) && storage == SQLITE_INTEGER) {
+        const int64_t number = sqlite3_column_int64(row, 2);
+        if (type == kStoredInt && number >= INT32_MIN && number <= INT32_MAX)
+            return static_cast<int32_t>(number);
+        if (type == kStoredFloat && number >= 0 && number <= UINT32_MAX)
+            return std::bit_cast<float>(static_cast<uint32_t>(number));
+        return std::nullopt;
+    }
+    if (type == kStoredString && storage == SQLITE_TEXT) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+    }
+    return std::nullopt;
+}
+
+std::string KeyOf(sqlite3_stmt* row) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+}
+
+// Every row that can still be read from a store file, which may be damaged.
+struct ReadBack {
+    std::vector<std::pair<std::string, StoredValue>> rows;
+    bool ours = false;        // the header says it is a store of this version
+    bool incomplete = false;  // some of it could not be read
+};
+
+// Reads a store without changing it. A damaged page stops a scan, so the table is read from
+// both ends: one bad page then costs only the rows on it.
+ReadBack ReadStoreFile(const fs::path& file) {
+    ReadBack result;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        result.incomplete = true;
+        return result;
+    }
+    int code = SQLITE_OK;
+    const auto applicationId = SingleInteger(db, "PRAGMA application_id", &code);
+    const auto version = SingleInteger(db, "PRAGMA user_version", &code);
+    // Rows of a foreign file or of another version cannot be read with this layout in mind.
+    result.ours = applicationId == kApplicationId && version == kSchemaVersion;
+    if (!result.ours) {
+        sqlite3_close_v2(db);
+        result.incomplete = true;
+        return result;
+    }
+    std::optional<std::string> lastAscending;
+    {
+        Query rows(db, "SELECT key, type, value FROM settings ORDER BY key");
+        while ((code = rows.Step()) == SQLITE_ROW) {
+            std::string key = KeyOf(rows.get());
+            if (auto value = DecodeValue(rows.get()))
+                result.rows.emplace_back(key, std::move(*value));
+            else
+                result.incomplete = true;
+            lastAscending = std::move(key);
+        }
+    }
+    if (code != SQLITE_DONE) {
+        result.incomplete = true;
+        Query rows(db, "SELECT key, type, value FROM settings ORDER BY key DESC");
+        while (rows.Step() == SQLITE_ROW) {
+            std::string key = KeyOf(rows.get());
+            // Keys compare bytewise both here and in SQLite's default collation.
+            if (lastAscending && key <= *lastAscending) break;
+            if (auto value = DecodeValue(rows.get()))
+                result.rows.emplace_back(std::move(key), std::move(*value));
+        }
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+bool IsEmptyFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size == 0;
+}
+
 }  // namespace
 
 SettingsStore::~SettingsStore() {
@@ -146,21 +237,53 @@ bool SettingsStore::Open(const fs::path& file) {
     std::lock_guard lock(mutex_);
     CloseLocked();
     file_ = file;
+    recovery_.reset();
+    recoveryTaken_ = false;
+    changedSinceCopy_ = false;
+    lastCopy_ = std::chrono::steady_clock::now();
 
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
+    SettingsRecovery recovery;
+    recovery.file = file;
+    // SQLite takes an empty file for a new store; here it means the store was lost.
+    recovery.emptyFile = IsEmptyFile(file);
+
     std::optional<OpenFailure> failure = OpenFile(file);
-    if (!failure) return true;
+    if (!failure) {
+        if (recovery.emptyFile) {
+            Recover(recovery);
+            Log::Warning("settings store " + file.string() + " was an empty file; started afresh" +
+                         (recovery.fromCopy > 0 ? " with " + std::to_string(recovery.fromCopy) +
+                                                      " values from the last good copy"
+                                                : std::string(" with nothing to restore")));
+        } else if (!cache_.empty()) {
+            CopyIfDue(true);  // a healthy start leaves a checked copy behind
+        }
+        return true;
+    }
     CloseDatabase();
 
     if (failure->damaged) {
         std::string moveError;
         if (auto aside = MoveAside(file, &moveError)) {
-            Log::Warning("settings store " + file.string() + " is damaged (" + failure->reason +
-                         "); moved it to " + aside->string() + " and started a fresh store");
+            recovery.movedTo = *aside;
+            const std::string reason = failure->reason;
             failure = OpenFile(file);
-            if (!failure) return true;
+            if (!failure) {
+                Recover(recovery);
+                std::string detail = "; started a fresh store with " +
+                                     std::to_string(recovery.salvaged) +
+                                     " values read back from it";
+                if (recovery.copyUsed)
+                    detail += " and " + std::to_string(recovery.fromCopy) +
+                              " more from the last good copy";
+                if (recovery.rowsLost) detail += "; the rest could not be read";
+                Log::Warning("settings store " + file.string() + " is damaged (" + reason +
+                             "); moved it to " + aside->string() + detail);
+                return true;
+            }
             CloseDatabase();
         } else {
             failure->reason += "; " + moveError;
@@ -168,6 +291,113 @@ bool SettingsStore::Open(const fs::path& file) {
     }
     OpenInMemory("cannot use settings store " + file.string() + ": " + failure->reason);
     return false;
+}
+
+void SettingsStore::Recover(SettingsRecovery& recovery) {
+    std::map<std::string, StoredValue> rows;
+    const fs::path copy = LastGoodPath(file_);
+    std::error_code ec;
+    if (fs::exists(copy, ec)) {
+        ReadBack fromCopy = ReadStoreFile(copy);
+        recovery.copyUsed = fromCopy.ours;
+        for (auto& [key, value] : fromCopy.rows) rows[key] = std::move(value);
+    }
+    const size_t copyRows = rows.size();
+    size_t alsoInCopy = 0;
+    if (!recovery.movedTo.empty()) {
+        ReadBack damaged = ReadStoreFile(recovery.movedTo);
+        recovery.rowsLost = damaged.incomplete;
+        recovery.salvaged = static_cast<int>(damaged.rows.size());
+        for (auto& [key, value] : damaged.rows) {
+            auto [at, added] = rows.insert_or_assign(key, std::move(value));
+            if (!added) ++alsoInCopy;
+        }
+    }
+    recovery.fromCopy = static_cast<int>(copyRows - alsoInCopy);
+    recovery_ = recovery;
+    if (rows.empty()) return;
+
+    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool written = true;
+    for (auto& [key, value] : rows) {
+        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (auto* number = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kStoredInt);
+            sqlite3_bind_int64(upsert_, 3, *number);
+        } else if (auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kStoredFloat);
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*real));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(upsert_, 2, kStoredString);
+            sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        written = Step(upsert_, "restore", key) && written;
+    }
+    if (!written || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Error("cannot write the recovered settings into " + file_.string() +
+                   "; they are kept in " + recovery.movedTo.string());
+        recovery_->salvaged = 0;
+        recovery_->fromCopy = 0;
+        recovery_->rowsLost = true;
+        return;
+    }
+    LoadCache();
+    CopyIfDue(true);  // the mended store is the best copy there is now
+}
+
+std::filesystem::path SettingsStore::LastGoodPath(const fs::path& file) {
+    return WithSuffix(file, ".last-good");
+}
+
+void SettingsStore::SetCopyInterval(std::chrono::steady_clock::duration interval) {
+    std::lock_guard lock(mutex_);
+    copyInterval_ = interval;
+}
+
+void SettingsStore::CopyIfDue(bool force) {
+    if (mode_ != Mode::OnDisk || !db_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && (!changedSinceCopy_ || now - lastCopy_ < copyInterval_)) return;
+    lastCopy_ = now;
+    changedSinceCopy_ = false;
+
+    // The copy is made under a temporary name and renamed over the old one, so a crash while
+    // copying leaves the previous good copy in place.
+    const fs::path target = LastGoodPath(file_);
+    const fs::path temporary = WithSuffix(target, ".tmp");
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    sqlite3* copy = nullptr;
+    int code = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+        if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && code == SQLITE_DONE)
+            code = sqlite3_errcode(copy);
+    }
+    const std::string message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(code);
+    sqlite3_close_v2(copy);
+    if (code == SQLITE_DONE) fs::rename(temporary, target, ec);
+    if (code != SQLITE_DONE || ec) {
+        fs::remove(temporary, ec);
+        Log::Warning("cannot keep a good copy of the settings in " + target.string() + ": " +
+                     (code != SQLITE_DONE ? message : ec.message()));
+    }
+}
+
+std::optional<SettingsRecovery> SettingsStore::LastRecovery() const {
+    std::lock_guard lock(mutex_);
+    return recovery_;
+}
+
+std::optional<SettingsRecovery> SettingsStore::TakeRecovery() {
+    std::lock_guard lock(mutex_);
+    if (recoveryTaken_) return std::nullopt;
+    recoveryTaken_ = true;
+    return recovery_;
 }
 
 void SettingsStore::Close() {
@@ -273,27 +503,10 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::LoadCache() {
     Query rows(db_, kSelectAll);
     int code;
     while ((code = rows.Step()) == SQLITE_ROW) {
-        sqlite3_stmt* row = rows.get();
-        auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-        const int type = sqlite3_column_int(row, 1);
-        const int storage = sqlite3_column_type(row, 2);
-        if ((type == kStoredInt || type == kStoredFloat) && storage == SQLITE_INTEGER) {
-            const int64_t number = sqlite3_column_int64(row, 2);
-            if (type == kStoredInt && number >= INT32_MIN && number <= INT32_MAX)
-                cache_.emplace(std::move(key), static_cast<int32_t>(number));
-            else if (type == kStoredFloat && number >= 0 && number <= UINT32_MAX)
-                cache_.emplace(std::move(key), std::bit_cast<float>(static_cast<uint32_t>(number)));
-            else
-                return OpenFailure{true, "value out of range for key \"" + key + "\""};
-        } else if (type == kStoredString && storage == SQLITE_TEXT) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            cache_.emplace(
-                std::move(key),
-                std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2))));
-        } else {
-            return OpenFailure{true, "value of unknown type for key \"" + key + "\""};
-        }
+        std::string key = KeyOf(rows.get());
+        auto value = DecodeValue(rows.get());
+        if (!value) return OpenFailure{true, "unreadable value for key \"" + key + "\""};
+        cache_.emplace(std::move(key), std::move(*value));
     }
     if (code != SQLITE_DONE)
         return OpenFailure{IsDamage(code), std::string("loading: ") + sqlite3_errmsg(db_)};
@@ -387,6 +600,8 @@ bool SettingsStore::Store(std::string_view key, Value value) {
         found->second = std::move(value);
     else
         cache_.emplace(std::string(key), std::move(value));
+    changedSinceCopy_ = true;
+    CopyIfDue(false);
     return true;
 }
 
@@ -404,6 +619,8 @@ bool SettingsStore::Remove(std::string_view key) {
         if (!Step(deleteOne_, "delete", key)) return false;
     }
     cache_.erase(found);
+    changedSinceCopy_ = true;
+    CopyIfDue(false);
     return true;
 }
 
@@ -412,6 +629,8 @@ bool SettingsStore::DeleteAll() {
     if (mode_ == Mode::Closed) return false;
     if (mode_ == Mode::OnDisk && !Step(deleteEvery_, "delete", "*")) return false;
     cache_.clear();
+    changedSinceCopy_ = true;
+    CopyIfDue(false);
     return true;
 }
 

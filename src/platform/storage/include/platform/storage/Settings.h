@@ -2,7 +2,10 @@
 // The game's stored settings: a typed key-value store of int32, float32 and string values kept in
 // a SQLite file. Reads come from memory; every write is on disk when it returns, so a crash or a
 // killed process loses nothing that was reported as saved. A damaged file is set aside (never
-// deleted) and replaced by a fresh store.
+// deleted) and replaced by a fresh store that holds every row that could still be read from it,
+// on top of the last good copy (settings.db.last-good, taken with SQLite's backup API at most once
+// a minute while values change, and once at each healthy start).
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,17 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace crashlab {
+
+// What opening the store had to mend. The game tells the player from this.
+struct SettingsRecovery {
+    std::filesystem::path file;
+    std::filesystem::path movedTo;  // the damaged file's new name; empty for an empty file
+    bool emptyFile = false;         // the file was there but held nothing
+    int salvaged = 0;               // rows read back from the damaged file
+    int fromCopy = 0;               // rows that came from the last good copy only
+    bool copyUsed = false;          // a last good copy was read
+    bool rowsLost = false;          // part of the damaged file could not be read
+};
 
 class SettingsStore {
   public:
@@ -33,6 +47,16 @@ class SettingsStore {
 
     // True while values reach a file; false when closed or running in memory only.
     bool IsPersistent() const;
+
+    // What the last Open mended, if anything.
+    std::optional<SettingsRecovery> LastRecovery() const;
+    // The same, once: a second call gives nothing until the store is mended again.
+    std::optional<SettingsRecovery> TakeRecovery();
+
+    // The last good copy of `file`.
+    static std::filesystem::path LastGoodPath(const std::filesystem::path& file);
+    // Least time between two last good copies (a minute unless told; tests use 0).
+    void SetCopyInterval(std::chrono::steady_clock::duration interval);
 
     // A key of another type, or an absent key, reads as the caller's default.
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
@@ -81,6 +105,9 @@ class SettingsStore {
     bool Store(std::string_view key, Value value);
     bool Remove(std::string_view key);
     bool Step(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    // Rows come back in the fresh store: the last good copy's, then the damaged file's on top.
+    void Recover(SettingsRecovery& recovery);
+    void CopyIfDue(bool force);
 
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Closed;
@@ -90,6 +117,11 @@ class SettingsStore {
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteEvery_ = nullptr;
     Cache cache_;
+    std::optional<SettingsRecovery> recovery_;
+    bool recoveryTaken_ = false;
+    bool changedSinceCopy_ = false;
+    std::chrono::steady_clock::duration copyInterval_ = std::chrono::minutes(1);
+    std::chrono::steady_clock::time_point lastCopy_{};
 };
 
 }  // namespace crashlab
