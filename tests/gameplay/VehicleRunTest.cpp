@@ -1,8 +1,8 @@
 // Whole runs with a vehicle on the test ground, a few of the sweep of scripts/vehicles/sweep.py
 // kept cheap enough for every build: a launch at power 0 leaves the ride whole and near its start,
-// a full-power run into the wall breaks parts for VEHICLE points and stops the engine, and no body
-// of the doll or the vehicle ever leaves the ground's stretch of world or flies off at absurd
-// speed.
+// a full-power run into the wall throws the doll off, breaks parts for VEHICLE points and stops
+// the engine, and no body of the doll or the vehicle ever leaves the ground's stretch of world or
+// flies off at absurd speed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,12 +49,13 @@ class VehicleRunTest : public ::testing::Test {
         SettingsStore::UseSharedFile(std::nullopt);
     }
 
-    // Plays the vehicle with the Default Doll and notes, every frame after the launch, how far
-    // and how fast any body of the pair went.
-    std::optional<RunReport> Play(int vehicle, double power, Extremes& seen) {
-        const std::string text =
-            "{\"level\": \"testground\", \"doll\": 0, \"vehicle\": " + std::to_string(vehicle) +
-            ", \"power\": " + std::to_string(power) + ", \"seed\": 1, \"timeLimit\": 12}";
+    // Plays the vehicle with the doll (the Default Doll unless named) and notes, every frame after
+    // the launch, how far and how fast any body of the pair went.
+    std::optional<RunReport> Play(int vehicle, double power, Extremes& seen, int doll = 0) {
+        const std::string text = "{\"level\": \"testground\", \"doll\": " + std::to_string(doll) +
+                                 ", \"vehicle\": " + std::to_string(vehicle) +
+                                 ", \"power\": " + std::to_string(power) +
+                                 ", \"seed\": 1, \"timeLimit\": 12}";
         seen = {1e9f, -1e9f, 1e9f, -1e9f, 0};
         RunFailure failure;
         auto report = testing::PlayRunText(text, &failure, [&seen](RunPlayHooks& hooks) {
@@ -86,7 +87,7 @@ class VehicleRunTest : public ::testing::Test {
 };
 
 TEST_F(VehicleRunTest, APowerZeroLaunchLeavesTheRideWholeNearItsStart) {
-    for (int vehicle : {0, 8, 11}) {
+    for (int vehicle : {0, 5, 8, 11}) {
         SCOPED_TRACE(vehicle);
         Extremes seen;
         const auto report = Play(vehicle, 0, seen);
@@ -104,18 +105,23 @@ TEST_F(VehicleRunTest, APowerZeroLaunchLeavesTheRideWholeNearItsStart) {
 TEST_F(VehicleRunTest, AFullPowerRunBreaksPartsAtTheWallAndStopsTheEngine) {
     struct Case {
         int vehicle;
-        bool letsGo;  // the doll is thrown off
+        int doll;
     };
-    for (const Case c : {Case{0, false}, Case{8, true}, Case{11, false}}) {
+    // A two-wheeler, a light ride (the bed meets the wall only with a heavier rider on it), the
+    // family car and the truck: each throws its rider off at the wall.
+    for (const Case c : {Case{0, 0}, Case{5, 2}, Case{8, 0}, Case{11, 0}}) {
         SCOPED_TRACE(c.vehicle);
         Extremes seen;
-        const auto report = Play(c.vehicle, 1, seen);
+        const auto report = Play(c.vehicle, 1, seen, c.doll);
         ASSERT_TRUE(report && report->vehicle);
         EXPECT_GT(report->vehicleBreaks, 0);
         EXPECT_GT(report->vehicleScore, 0);
         EXPECT_FALSE(report->vehicle->engineRunning);
-        EXPECT_EQ(report->vehicle->letGoTime.has_value(), c.letsGo);
         EXPECT_GT(seen.right, -4) << "it reached the wall";
+        // Thrown off when the ride meets the wall (1.3 s after the launch at the soonest), not
+        // on the way there.
+        ASSERT_TRUE(report->vehicle->letGoTime) << "the doll stays on";
+        EXPECT_GT(*report->vehicle->letGoTime, 1.2);
         EXPECT_GT(seen.left, kWorldLeft);
         EXPECT_LT(seen.right, kWorldRight);
         EXPECT_GT(seen.low, -2) << "nothing falls through the ground";
