@@ -15,10 +15,10 @@ namespace crashlab {
 
 class EditorModeData : public GameSingleton<EditorModeData> {
   public:
-    std::vector<EditorMap> demoEditorMaps;       // content; read from content/levels when empty
-    TemplateRef dollPrefab;                      // the doll as placed in the editor
-    std::vector<TemplateRef> editorPropPrefabs;  // index = EditorObjectParameter::id
-    TemplateRef levelBoundPrefab;                // wall placed at the level bounds in play
+    std::vector<EditorMap> demoEditorMaps;          // content; read from content/levels when empty
+    TemplateRef dollPrefab;                         // the doll as placed in the editor
+    std::vector<TemplateRef> editorPropPrefabs;     // index = EditorObjectParameter::id
+    TemplateRef levelBoundPrefab;                   // wall placed at the level bounds in play
     std::vector<PropIgnoreArray> propIgnoreMatrix;  // which kinds may overlap in the editor
 
     std::vector<std::shared_ptr<EditorMap>> EditorMaps;

@@ -10,8 +10,9 @@ namespace crashlab {
 namespace {
 
 constexpr std::array<std::string_view, 15> kNames = {
-    "DOLL", "GROUND",       "FAN",          "SAW",     "PISTON", "STEAM",      "BOXING", "SPEEDUP",
-    "BOUNCE", "ARROW_TURRET", "BLADE_TURRET", "PEDULUM", "TNT",    "BRICK_WALL", "Plank"};
+    "DOLL",         "GROUND",  "FAN",     "SAW",        "PISTON",
+    "STEAM",        "BOXING",  "SPEEDUP", "BOUNCE",     "ARROW_TURRET",
+    "BLADE_TURRET", "PEDULUM", "TNT",     "BRICK_WALL", "Plank"};
 
 }  // namespace
 

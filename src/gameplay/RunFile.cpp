@@ -172,7 +172,8 @@ bool ReadFields(Reader& reader, const Json& root, RunFile& run) {
         else
             return reader.Fail("\"mode\" must be \"Normal\", \"Editor\" or \"OnlineLevel\"");
         if (run.levelFile && run.mode == PlayMode::Normal)
-            return reader.Fail("\"mode\" must be \"Editor\" or \"OnlineLevel\" with a \"levelFile\"");
+            return reader.Fail(
+                "\"mode\" must be \"Editor\" or \"OnlineLevel\" with a \"levelFile\"");
     }
 
     if (root.contains("seed")) {
@@ -240,7 +241,8 @@ std::optional<RunFile> LoadRunFile(const std::string& path, std::string* error) 
     if (run && run->levelFile) {
         const std::filesystem::path file(*run->levelFile);
         if (file.is_relative())
-            run->levelFile = (std::filesystem::path(path).parent_path() / file).lexically_normal().string();
+            run->levelFile =
+                (std::filesystem::path(path).parent_path() / file).lexically_normal().string();
     }
     return run;
 }

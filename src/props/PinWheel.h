@@ -14,7 +14,7 @@ class GameObject;
 class PinWheel : public Kit {
   public:
     PinWheel() { useCount = 3; }  // uses of the action (Kit::useCount)
-    Ref<GameObject> fan;  // shown while thrusting
+    Ref<GameObject> fan;          // shown while thrusting
     float launchDuration = 1;
     float launchForce = 400;
 

@@ -10,7 +10,6 @@
 #include "platform/ui/TweenTransform.h"
 
 #include "props/Arrow.h"
-#include "ragdoll/Kit.h"
 #include "props/ArrowShower.h"
 #include "props/Bomb.h"
 #include "props/BounceWhenHit.h"
@@ -27,6 +26,7 @@
 #include "props/Steam.h"
 #include "props/TNT.h"
 #include "props/Turret.h"
+#include "ragdoll/Kit.h"
 
 namespace crashlab {
 

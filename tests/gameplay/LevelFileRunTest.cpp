@@ -62,8 +62,9 @@ class LevelFileRunTest : public ::testing::TestWithParam<DemoRun> {
 TEST_P(LevelFileRunTest, PlaysInsideItsBounds) {
     const DemoRun demo = GetParam();
     const std::string path = WriteLevel(demo.file);
-    const std::string text = R"({"levelFile": ")" + path + R"(", "doll": 0, "power": 1, "mode": ")" +
-                             demo.mode + R"(", "timeLimit": 3})";
+    const std::string text = R"({"levelFile": ")" + path +
+                             R"(", "doll": 0, "power": 1, "mode": ")" + demo.mode +
+                             R"(", "timeLimit": 3})";
     int outside = 0;
     std::string where;
     RunFailure failure;
@@ -91,13 +92,12 @@ TEST_P(LevelFileRunTest, PlaysInsideItsBounds) {
     EXPECT_EQ(outside, 0) << where << " left the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelFileRunTest,
-                         ::testing::Values(DemoRun{"demo-first-drop.json", "First Drop", "Editor"},
-                                           DemoRun{"demo-saw-alley.json", "Saw Alley",
-                                                   "OnlineLevel"},
-                                           DemoRun{"demo-piston-park.json", "Piston Park",
-                                                   "Editor"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    DemoLevels, LevelFileRunTest,
+    ::testing::Values(DemoRun{"demo-first-drop.json", "First Drop", "Editor"},
+                      DemoRun{"demo-saw-alley.json", "Saw Alley", "OnlineLevel"},
+                      DemoRun{"demo-piston-park.json", "Piston Park", "Editor"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(LevelFileRunFailTest, AnUnreadableLevelFileIsNamed) {
     testing::ScratchDir dir;

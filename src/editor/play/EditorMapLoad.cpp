@@ -68,8 +68,8 @@ Level* EditorMap::Load() const {
         }
         GameObject* prop = Instantiate(catalogue[static_cast<size_t>(p.id)], parent);
         if (!prop) {
-            Log::Warning(where + ": the template \"" +
-                         catalogue[static_cast<size_t>(p.id)].name() + "\" cannot be made; skipped");
+            Log::Warning(where + ": the template \"" + catalogue[static_cast<size_t>(p.id)].name() +
+                         "\" cannot be made; skipped");
             continue;
         }
         prop->transform().SetLocalPosition({p.pos.X, p.pos.Y, 0});

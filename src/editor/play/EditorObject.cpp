@@ -54,7 +54,8 @@ void EditorObject::SetParam(const EditorObjectParameter& param) {
     transform().SetPosition({param.pos.X, param.pos.Y, 0});
     transform().SetRotation(Quaternion::Euler(0, 0, param.angle));
     transform().SetLocalScale(param.scale);
-    if (IChangeableSpeedProp* speed = SpeedProp(); speed && param.speed != EditorObjectParameter::kNoSpeed)
+    if (IChangeableSpeedProp* speed = SpeedProp();
+        speed && param.speed != EditorObjectParameter::kNoSpeed)
         speed->SetSpeed(static_cast<float>(param.speed));
 }
 

@@ -22,7 +22,7 @@ class EditorObject : public InstantiateObject {
     Vector3 baseScale = Vector3::one();
     Vector3 minScale = Vector3::one();  // the allowed local scale, per axis
     Vector3 maxScale = Vector3::one();
-    Ref<GameObject> helper;             // the handles and the overlap box, when shown
+    Ref<GameObject> helper;  // the handles and the overlap box, when shown
 
     PropertyType propertyType() const { return PropertyTypeOf(propType); }
     // The prop's adjustable speed below this object, if it has one.

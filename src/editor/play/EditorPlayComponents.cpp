@@ -5,22 +5,21 @@
 namespace crashlab {
 
 void RegisterEditorPlayComponents(ComponentRegistry& registry) {
-    registry.RegisterEnum<PropType>(
-        "PropType", {{"DOLL", PropType::DOLL},
-                     {"GROUND", PropType::GROUND},
-                     {"FAN", PropType::FAN},
-                     {"SAW", PropType::SAW},
-                     {"PISTON", PropType::PISTON},
-                     {"STEAM", PropType::STEAM},
-                     {"BOXING", PropType::BOXING},
-                     {"SPEEDUP", PropType::SPEEDUP},
-                     {"BOUNCE", PropType::BOUNCE},
-                     {"ARROW_TURRET", PropType::ARROW_TURRET},
-                     {"BLADE_TURRET", PropType::BLADE_TURRET},
-                     {"PEDULUM", PropType::PEDULUM},
-                     {"TNT", PropType::TNT},
-                     {"BRICK_WALL", PropType::BRICK_WALL},
-                     {"Plank", PropType::Plank}});
+    registry.RegisterEnum<PropType>("PropType", {{"DOLL", PropType::DOLL},
+                                                 {"GROUND", PropType::GROUND},
+                                                 {"FAN", PropType::FAN},
+                                                 {"SAW", PropType::SAW},
+                                                 {"PISTON", PropType::PISTON},
+                                                 {"STEAM", PropType::STEAM},
+                                                 {"BOXING", PropType::BOXING},
+                                                 {"SPEEDUP", PropType::SPEEDUP},
+                                                 {"BOUNCE", PropType::BOUNCE},
+                                                 {"ARROW_TURRET", PropType::ARROW_TURRET},
+                                                 {"BLADE_TURRET", PropType::BLADE_TURRET},
+                                                 {"PEDULUM", PropType::PEDULUM},
+                                                 {"TNT", PropType::TNT},
+                                                 {"BRICK_WALL", PropType::BRICK_WALL},
+                                                 {"Plank", PropType::Plank}});
     registry.RegisterEnum<ObjectType>("ObjectType", {{"onlyMove", ObjectType::onlyMove},
                                                      {"moveAndRot", ObjectType::moveAndRot},
                                                      {"moveAndScale", ObjectType::moveAndScale},

@@ -146,10 +146,10 @@ TEST_F(EditorMapLoadTest, WithoutTheEditorDataNothingIsBuilt) {
 // The catalogue order is part of every level file: this list is the contract.
 TEST_F(EditorMapLoadTest, TheCatalogueKeepsItsOrderAndEachEntryIsAnEditorProp) {
     const std::vector<PropType> order = {
-        PropType::GROUND,     PropType::FAN,          PropType::SAW,          PropType::PISTON,
-        PropType::STEAM,      PropType::BOXING,       PropType::SPEEDUP,      PropType::BOUNCE,
-        PropType::ARROW_TURRET, PropType::BLADE_TURRET, PropType::PEDULUM,    PropType::TNT,
-        PropType::BRICK_WALL, PropType::Plank};
+        PropType::GROUND,       PropType::FAN,          PropType::SAW,     PropType::PISTON,
+        PropType::STEAM,        PropType::BOXING,       PropType::SPEEDUP, PropType::BOUNCE,
+        PropType::ARROW_TURRET, PropType::BLADE_TURRET, PropType::PEDULUM, PropType::TNT,
+        PropType::BRICK_WALL,   PropType::Plank};
     ASSERT_EQ(data->editorPropPrefabs.size(), order.size());
     GameObject* shelf = GameObject::Create("Shelf");
     shelf->SetActive(false);
@@ -162,8 +162,7 @@ TEST_F(EditorMapLoadTest, TheCatalogueKeepsItsOrderAndEachEntryIsAnEditorProp) {
         EXPECT_EQ(editor->propType, order[i]) << i;
         EXPECT_TRUE(editor->ScaleAllowed(Vector3::one())) << i;
         EXPECT_LT(editor->minScale.x, editor->maxScale.x) << i;
-        EXPECT_EQ(editor->SpeedProp() != nullptr,
-                  editor->propertyType() != PropertyType::Normal)
+        EXPECT_EQ(editor->SpeedProp() != nullptr, editor->propertyType() != PropertyType::Normal)
             << i;
     }
     EXPECT_NE(Instantiate(data->levelBoundPrefab, &shelf->transform()), nullptr);
