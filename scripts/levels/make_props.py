@@ -354,3 +354,101 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+# ---- the action kits ---------------------------------------------------------------------------
+# The doll carries them on its back; each has a use of its own (the kit button). Their ids follow
+# the plain kits of scripts/vehicles (0 to 2); the catalogue's "kits" list gets them appended.
+KIT_SPRITES = ROOT / "content" / "sprites" / "kits"
+KIT_TEMPLATES = ROOT / "content" / "templates" / "kits"
+CATALOGUE = ROOT / "content" / "catalogue" / "catalogue.json"
+KIT_PPU = 100
+
+
+def kit_svg(name, w, h, body, note):
+    KIT_SPRITES.mkdir(parents=True, exist_ok=True)
+    (KIT_SPRITES / f"{name}.svg").write_text(
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+        f'  <!-- {note} -->\n  {body}\n</svg>\n')
+
+
+def draw_kit_art():
+    kit_svg("BombKit", 130, 140,
+            circle(65, 78, 54, "#3A3D42") + rect(52, 8, 26, 22, "#6C757D", 4)
+            + '<path d="M 65 10 Q 82 -2 96 10" fill="none" stroke="#F4A261" stroke-width="6" stroke-linecap="round"/>'
+            + rect(20, 70, 90, 16, "#E63946", 4),
+            "A black bomb with a red strap and a lit fuse, worn on the back.")
+    kit_svg("MissileKit", 70, 220,
+            poly([(35, 2), (62, 46), (8, 46)], "#E63946") + rect(12, 44, 46, 130, "#F1FAEE", 8)
+            + rect(12, 96, 46, 16, "#457B9D", 3) + poly([(12, 150), (0, 200), (12, 186)], "#E63946")
+            + poly([(58, 150), (70, 200), (58, 186)], "#E63946") + rect(20, 172, 30, 22, "#6C757D", 4),
+            "A white rocket with a red nose and fins, pointing up.")
+    kit_svg("PinWheelKit", 60, 200, rect(24, 40, 12, 156, "#C9962B", 4) + circle(30, 36, 22, "#32BB8F"),
+            "A wooden stick with a folded green pinwheel.")
+    kit_svg("PinWheelFan", 160, 160,
+            "".join(poly([(80, 80), (80, 6), (124, 36)], c).replace("<polygon", f'<polygon transform="rotate({a} 80 80)"')
+                    for a, c in ((0, "#32BB8F"), (90, "#F4A261"), (180, "#457B9D"), (270, "#E63946")))
+            + circle(80, 80, 12, "#F1FAEE"),
+            "An open pinwheel of four coloured sails.")
+
+
+def kit_sprite(name, file, pos=(0, 0, 0), order=4, active=True):
+    node = {"name": name, "position": list(pos),
+            "components": [{"type": "SpriteRenderer", "sprite": {"file": f"kits/{file}.svg", "pixelsPerUnit": KIT_PPU},
+                            "color": "#FFFFFF", "sortingOrder": order}]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def kit_root(kind, kid, name, price, bonus, at, extra):
+    return {"type": kind, "id": kid, "price": price, "playTime": 0, "itemName": name, "bonusCoinEarn": bonus,
+            "isEventItem": False, "partToAttach": "Chest", "localAttachPosition": [at[0], at[1], 0], **extra}
+
+
+def kit_body(mass):
+    return {"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5,
+            "collisionDetectionMode": "ContinuousDynamic"}
+
+
+def action_kits():
+    bomb = {"name": "BombKit", "layer": 8,
+            "components": [kit_root("Bomb", 3, "Bomb Kit", 600, 5, (-1.0, 0.3),
+                                    {"useCount": 1, "triggerForce": 12, "blowForce": 60, "blowRadius": 10,
+                                     "shakeDuration": 0.5}),
+                           kit_body(5), {"type": "SphereCollider", "radius": 0.55, "friction": 0.6}],
+            "children": [kit_sprite("Sprite", "BombKit", (0, 0.07, 0))]}
+    missile = {"name": "MissileKit", "layer": 8,
+               "components": [kit_root("Missile", 4, "Missile Kit", 900, 6, (-0.85, 0.2),
+                                       {"useCount": 1, "launchDuration": 1.2, "launchForce": 2600, "blowForce": 45,
+                                        "blowRadius": 9, "shakeDuration": 0.6}),
+                              kit_body(4), {"type": "BoxCollider", "size": [0.6, 2.0, 2], "friction": 0.6}],
+               "children": [kit_sprite("Sprite", "MissileKit", (0, 0, 0))]}
+    pinwheel = {"name": "PinWheelKit", "layer": 8,
+                "components": [kit_root("PinWheel", 5, "Pinwheel Kit", 750, 5, (-0.8, 0.5),
+                                        {"useCount": 3, "launchDuration": 1, "launchForce": 1800,
+                                         "fan": "Fan"}),
+                               kit_body(2), {"type": "BoxCollider", "size": [0.3, 1.9, 2], "friction": 0.6}],
+                "children": [kit_sprite("Sprite", "PinWheelKit", (0, 0, 0)),
+                             kit_sprite("Fan", "PinWheelFan", (0, 0.65, 0), 5, active=False)]}
+    return {"bomb_kit": bomb, "missile_kit": missile, "pinwheel_kit": pinwheel}
+
+
+def write_kits():
+    draw_kit_art()
+    KIT_TEMPLATES.mkdir(parents=True, exist_ok=True)
+    for name, tree in action_kits().items():
+        (KIT_TEMPLATES / f"{name}.json").write_text(json.dumps(tree, indent=2) + "\n")
+    # Appended to the kits list (ids 3 to 5 after the plain kits), leaving the rest as it is.
+    # The file keeps its one-list-per-line form, so only the kits line changes.
+    lines = CATALOGUE.read_text().split("\n")
+    for i, line in enumerate(lines):
+        if line.lstrip().startswith('"kits":'):
+            kits = json.loads(line.split(":", 1)[1].rstrip().rstrip(","))
+            kits += [f"kits/{name}" for name in action_kits() if f"kits/{name}" not in kits]
+            lines[i] = line.split(":", 1)[0] + ": " + json.dumps(kits) + ("," if line.rstrip().endswith(",") else "")
+    CATALOGUE.write_text("\n".join(lines))
+
+
+if __name__ == "__main__":
+    write_kits()

@@ -536,7 +536,9 @@ def main():
     cat_path = os.path.join(CONTENT, 'catalogue', 'catalogue.json')
     cat = json.load(open(cat_path))
     cat['vehicles'] = names
-    cat['kits'] = kits
+    # The plain kits come first; the action kits other scripts append after them stay.
+    others = [k for k in cat.get('kits', []) if k not in kits and not k.startswith('kits/kit')]
+    cat['kits'] = kits + others
     with open(cat_path, 'w') as f:
         f.write('{\n' + ',\n'.join('  %s: %s' % (json.dumps(k), json.dumps(v)) for k, v in cat.items()) + '\n}\n')
     if problems:

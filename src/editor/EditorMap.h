@@ -10,6 +10,8 @@
 
 namespace crashlab {
 
+class Level;
+
 // A .NET DateTime as stored in level files: 100 ns ticks since 0001-01-01 and a kind.
 struct LevelTime {
     enum class Kind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
@@ -60,6 +62,11 @@ class EditorMap {
                 CustomVector2 dollPostion, CustomVector2 camPos, float camOrthor,
                 CustomVector2 boundX, CustomVector2 boundY, std::vector<uint8_t> image,
                 bool isInvalid);
+
+    // Builds the playable level at the world origin, the doll's start shifted there; props whose
+    // catalogue id the editor data does not have are skipped with a warning. Null without the
+    // editor data. Defined by the editor's play library (crashlab_editor_play).
+    Level* Load() const;
 
     bool operator==(const EditorMap&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "editor/EditorMap.h"
+#include "editor/PropType.h"
+#include "platform/content/TemplateLibrary.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/Singletons.h"
 
@@ -13,10 +15,11 @@ namespace crashlab {
 
 class EditorModeData : public GameSingleton<EditorModeData> {
   public:
-    std::vector<EditorMap> demoEditorMaps;       // content; read from content/levels when empty
-    TemplateRef dollPrefab;                      // the doll as placed in the editor
-    std::vector<TemplateRef> editorPropPrefabs;  // index = EditorObjectParameter::id
-    TemplateRef levelBoundPrefab;                // wall placed at the level bounds in play
+    std::vector<EditorMap> demoEditorMaps;          // content; read from content/levels when empty
+    TemplateRef dollPrefab;                         // the doll as placed in the editor
+    std::vector<TemplateRef> editorPropPrefabs;     // index = EditorObjectParameter::id
+    TemplateRef levelBoundPrefab;                   // wall placed at the level bounds in play
+    std::vector<PropIgnoreArray> propIgnoreMatrix;  // which kinds may overlap in the editor
 
     std::vector<std::shared_ptr<EditorMap>> EditorMaps;
     std::shared_ptr<EditorMap> currentEditorMap;
@@ -27,8 +30,19 @@ class EditorModeData : public GameSingleton<EditorModeData> {
     // Demo levels listed in content/levels/demo-levels.json, in list order; errors are logged.
     static std::vector<EditorMap> LoadDemoLevels();
 
+    // The editor's content index (content/catalogue/editor.json): the prop catalogue in id order,
+    // the level-bound template and the overlap matrix. Replaces what was there; false (and
+    // logged) when the index cannot be read. Templates load on first use, from this instance's
+    // own library.
+    bool LoadEditorContent();
+    // Whether the editor lets props of kinds a and b overlap (bounds-checked, see PropType.h).
+    bool IsOverlapIgnored(PropType a, PropType b) const;
+
   protected:
     void LoadOnceTime() override;
+
+  private:
+    TemplateLibrary templates_;  // the catalogue's TemplateRefs read through it
 };
 
 }  // namespace crashlab

@@ -1,5 +1,6 @@
 #include "gameplay/GameComponents.h"
 
+#include "editor/play/EditorPlayComponents.h"
 #include "gameplay/GameplayComponents.h"
 #include "levels/LevelsComponents.h"
 #include "platform/audio/AudioContent.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
     RegisterLevelsComponents(registry);
     RegisterRagdollComponents(registry);
     RegisterPropsComponents(registry);
+    RegisterEditorPlayComponents(registry);
     RegisterGameplayComponents(registry);
 }
 

@@ -150,19 +150,20 @@ void GameController::spawnLevel() {
     if (propsButton) propsButton->SetActive(level->hasPlacers());
 }
 
-// Levels from the editor and the online catalogue are built from their documents by the level
-// document loader, which plugs in here.
+// Levels from the editor and the online catalogue are built from their documents
+// (EditorMap::Load); a `levelBuilder` set on the controller builds them instead.
 void GameController::spawnLevelEditor() {
-    if (levelBuilder) {
-        const bool online = gFData && gFData->currentPlayMode == PlayMode::OnlineLevel;
-        const std::shared_ptr<EditorMap> map =
-            editorModeData ? (online ? editorModeData->currentOnlineEditorLevel
-                                     : editorModeData->currentEditorMap)
-                           : nullptr;
-        if (Level* level = map ? levelBuilder(*map, &transform()) : nullptr) {
-            currentLevel = level;
-            level->levelID = -1;
-        }
+    const bool online = gFData && gFData->currentPlayMode == PlayMode::OnlineLevel;
+    const std::shared_ptr<EditorMap> map =
+        editorModeData
+            ? (online ? editorModeData->currentOnlineEditorLevel : editorModeData->currentEditorMap)
+            : nullptr;
+    Level* level = nullptr;
+    if (map) level = levelBuilder ? levelBuilder(*map, &transform()) : map->Load();
+    if (level) {
+        level->transform().SetParent(&transform());
+        level->levelID = -1;
+        currentLevel = level;
     }
     if (!currentLevel) Log::Error("GameController: the level document could not be built");
     if (propsButton) propsButton->SetActive(false);

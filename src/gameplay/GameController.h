@@ -86,8 +86,8 @@ class GameController : public MonoSingleton<GameController>,
     // Off in scenes that build their set-up themselves (tests); the normal scene builds the
     // level and the first set-up when play starts.
     bool buildOnStart = true;
-    // Builds an editor or downloaded level from its document under `parent`; set by the level
-    // document loader. Without it such a run has no level.
+    // Builds an editor or downloaded level from its document under `parent` in place of
+    // EditorMap::Load (a run file standing a built-in level in for a document does).
     std::function<Level*(const EditorMap& map, Transform* parent)> levelBuilder;
     // The local clock that stamps the run record; replaceable for reproducible records.
     std::function<CivilTime()> localNow;

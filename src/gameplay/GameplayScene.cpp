@@ -41,6 +41,8 @@ constexpr float kLeadAhead = 5;
 // ...and the view never sinks so low that the ground (y = 0) leaves the lower fifth.
 constexpr float kLowestCentre = kViewHalfHeight - 6;
 constexpr float kCameraDepth = -10;
+// What a level built from a document adds to its map's bounds on every side.
+constexpr float kEditorBoundMargin = 50;
 
 // Templates of the run scene itself (the effects manager, levels that are not in the catalogue).
 // Read again for every scene, so an edited file shows on the next run.
@@ -65,8 +67,14 @@ class RunFraming : public Behaviour {
         const Transform* target = doll ? doll->TransformToFollow() : nullptr;
         if (!target) return;
         const Vector3 at = target->position();
-        transform().SetPosition(
-            {at.x + kLeadAhead, std::max(at.y + 2, kLowestCentre), kCameraDepth});
+        // Built-in levels have their ground at y = 0; a level from a document is built around
+        // the doll's start, and its floor is the bottom of its map (its bound, less the margin
+        // the level adds).
+        float lowest = kLowestCentre;
+        const GameFlowData* flow = GameFlowData::Instance();
+        if (flow && flow->currentPlayMode != PlayMode::Normal && gc->currentLevel)
+            lowest = gc->currentLevel->yBound.x + kEditorBoundMargin + kLowestCentre;
+        transform().SetPosition({at.x + kLeadAhead, std::max(at.y + 2, lowest), kCameraDepth});
     }
 };
 

@@ -1,6 +1,7 @@
 #include "gameplay/RunFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -12,9 +13,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kFields[] = {"level", "doll",      "vehicle",  "kit",
-                                        "pose",  "props",     "power",    "mode",
-                                        "seed",  "timeLimit", "localTime"};
+constexpr std::string_view kFields[] = {"level", "levelFile", "doll",      "vehicle",
+                                        "kit",   "pose",      "props",     "power",
+                                        "mode",  "seed",      "timeLimit", "localTime"};
 constexpr std::string_view kLocalTimePattern = "yyyy-MM-dd HH:mm:ss";
 
 // Collects the first mistake, already worded for the reader of the file.
@@ -103,21 +104,32 @@ bool ReadFields(Reader& reader, const Json& root, RunFile& run) {
         for (std::string_view field : kFields) known = known || key == field;
         if (!known)
             return reader.Fail("unknown field \"" + key +
-                               "\" (fields: level, doll, vehicle, kit, pose, props, power, mode, "
-                               "seed, timeLimit, localTime)");
+                               "\" (fields: level, levelFile, doll, vehicle, kit, pose, props, "
+                               "power, mode, seed, timeLimit, localTime)");
     }
 
-    if (!root.contains("level")) return reader.Fail("\"level\" is missing");
-    const Json& level = root["level"];
-    if (level.is_string() && !level.get<std::string>().empty()) {
-        run.level = level.get<std::string>();
-    } else if (level.is_number() && level.get<double>() >= 0 &&
-               level.get<double>() == static_cast<double>(level.get<int32_t>())) {
-        run.levelId = level.get<int32_t>();
-        run.level = std::to_string(*run.levelId);
+    if (root.contains("levelFile")) {
+        if (root.contains("level"))
+            return reader.Fail("\"level\" and \"levelFile\" both name the level; give one");
+        const Json& file = root["levelFile"];
+        if (!file.is_string() || file.get<std::string>().empty())
+            return reader.Fail("\"levelFile\" must be the path of a level file (.lvl)");
+        run.levelFile = file.get<std::string>();
+        run.level = *run.levelFile;
+        run.mode = PlayMode::Editor;  // a level file is never a built-in level
     } else {
-        return reader.Fail("\"level\" must be a built-in level's name or id, or \"" +
-                           std::string(RunFile::kTestGround) + "\"");
+        if (!root.contains("level")) return reader.Fail("\"level\" is missing");
+        const Json& level = root["level"];
+        if (level.is_string() && !level.get<std::string>().empty()) {
+            run.level = level.get<std::string>();
+        } else if (level.is_number() && level.get<double>() >= 0 &&
+                   level.get<double>() == static_cast<double>(level.get<int32_t>())) {
+            run.levelId = level.get<int32_t>();
+            run.level = std::to_string(*run.levelId);
+        } else {
+            return reader.Fail("\"level\" must be a built-in level's name or id, or \"" +
+                               std::string(RunFile::kTestGround) + "\"");
+        }
     }
 
     if (!root.contains("doll")) return reader.Fail("\"doll\" is missing");
@@ -159,6 +171,9 @@ bool ReadFields(Reader& reader, const Json& root, RunFile& run) {
             run.mode = PlayMode::OnlineLevel;
         else
             return reader.Fail("\"mode\" must be \"Normal\", \"Editor\" or \"OnlineLevel\"");
+        if (run.levelFile && run.mode == PlayMode::Normal)
+            return reader.Fail(
+                "\"mode\" must be \"Editor\" or \"OnlineLevel\" with a \"levelFile\"");
     }
 
     if (root.contains("seed")) {
@@ -222,7 +237,14 @@ std::optional<RunFile> LoadRunFile(const std::string& path, std::string* error) 
         if (error) *error = readError;  // names the file and says why
         return std::nullopt;
     }
-    return ParseRunFile(*text, path, error);
+    auto run = ParseRunFile(*text, path, error);
+    if (run && run->levelFile) {
+        const std::filesystem::path file(*run->levelFile);
+        if (file.is_relative())
+            run->levelFile =
+                (std::filesystem::path(path).parent_path() / file).lexically_normal().string();
+    }
+    return run;
 }
 
 std::string_view PlayModeName(PlayMode mode) {

@@ -28,6 +28,9 @@ struct RunFile {
     // A built-in level by its name ("Green Ramps") or id, or the developer test ground.
     std::string level;
     std::optional<int32_t> levelId;  // set when the file gave the level by id
+    // A level file (.lvl) played from its document in place of a built-in level; only in the
+    // Editor and OnlineLevel modes. A relative path is taken from the run file's folder.
+    std::optional<std::string> levelFile;
     int32_t doll = 0;
     int32_t vehicle = -1;  // -1: none
     int32_t kit = -1;      // -1: none

@@ -8,6 +8,7 @@
 
 #include "editor/EditorMap.h"
 #include "editor/EditorModeData.h"
+#include "editor/LevelEditorManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/ReplaysData.h"
@@ -218,7 +219,13 @@ std::optional<RunReport> Player::Play() {
     if (!CheckIds(*flow)) return std::nullopt;
 
     Level* levelTemplate = nullptr;
-    if (run_.level == RunFile::kTestGround) {
+    std::shared_ptr<EditorMap> document;
+    if (run_.levelFile) {
+        std::string error;
+        auto map = LevelEditorManager::LoadLevel(*run_.levelFile, &error);
+        if (!map) return Fail(RunFailureKind::Runtime, "cannot read the level file: " + error);
+        document = std::make_shared<EditorMap>(std::move(*map));
+    } else if (run_.level == RunFile::kTestGround) {
         // The developer level waits, dormant, in a shelf that outlives the scene change.
         GameObject* shelf = GameObject::Create("RunLevelTemplates");
         shelf->SetActive(false);
@@ -230,15 +237,16 @@ std::optional<RunReport> Player::Play() {
         levelTemplate = FindLevel(*flow);
         if (!levelTemplate) return std::nullopt;
     }
-    flow->levelPrefab = levelTemplate;
+    if (levelTemplate) flow->levelPrefab = levelTemplate;
     flow->currentPlayMode = run_.mode;
     if (editorMode) {
-        // The run stands in for an editor or downloaded level with the same ground.
+        // A level file plays its document; a built-in level named in an editor mode stands in
+        // for a document with the same ground.
         EditorModeData* editor = EditorModeData::Instance();
         if (!editor) return Fail(RunFailureKind::Runtime, "the editor data could not be started");
-        auto map = std::make_shared<EditorMap>(levelTemplate->levelName);
+        if (!document) document = std::make_shared<EditorMap>(levelTemplate->levelName);
         (run_.mode == PlayMode::Editor ? editor->currentEditorMap
-                                       : editor->currentOnlineEditorLevel) = map;
+                                       : editor->currentOnlineEditorLevel) = document;
     }
 
     Random::InitState(run_.seed);
@@ -252,7 +260,7 @@ std::optional<RunReport> Player::Play() {
     if (!gc) return Fail(RunFailureKind::Runtime, "the run scene has no game controller");
     sceneStart_ = Time::timeAsDouble();
     if (run_.localTime) gc->localNow = [time = *run_.localTime] { return time; };
-    if (editorMode)
+    if (editorMode && levelTemplate)
         gc->levelBuilder = [source = Ref<Level>(levelTemplate)](const EditorMap&,
                                                                 Transform* parent) {
             GameObject* made = source ? Instantiate(source->gameObject(), parent) : nullptr;

@@ -14,13 +14,13 @@ class AudioSource;
 
 class Bomb : public Kit {
   public:
+    Bomb() { useCount = 1; }  // uses of the action (Kit::useCount)
     float triggerForce = 12;
     float blowForce = 60;
     float blowRadius = 10;
     float shakeDuration = 0.5f;
     Ref<AudioSource> explodeAudio;
     std::string explosionClip = "Explosion";
-    int32_t useCount = 1;
 
     int32_t useKit() override;
     void BlowUp();

@@ -6,7 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TrailRenderer.h"
@@ -36,9 +35,10 @@ Routine Missile::Launch() {
     BlowUp();
 }
 
-// Whatever holds the missile on the doll lets go: its joints and its parent.
+// The missile lets go of the doll: its joint to the doll's part, and its parent when it never
+// left the doll's hierarchy (used before the launch).
 void Missile::LetGo() {
-    for (Joint* joint : GetComponents<Joint>()) Destroy(joint);
+    Detach();
     transform().SetParent(nullptr);
 }
 

@@ -14,13 +14,13 @@ class TrailRenderer;
 
 class Missile : public Kit {
   public:
+    Missile() { useCount = 1; }  // uses of the action (Kit::useCount)
     Ref<TrailRenderer> trailRenderer;
     float launchDuration = 1.2f;
     float launchForce = 900;
     float blowForce = 50;
     float blowRadius = 10;
     float shakeDuration = 0.6f;
-    int32_t useCount = 1;
 
     int32_t useKit() override;
     void BlowUp();

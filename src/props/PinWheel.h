@@ -13,10 +13,10 @@ class GameObject;
 
 class PinWheel : public Kit {
   public:
-    Ref<GameObject> fan;  // shown while thrusting
+    PinWheel() { useCount = 3; }  // uses of the action (Kit::useCount)
+    Ref<GameObject> fan;          // shown while thrusting
     float launchDuration = 1;
     float launchForce = 400;
-    int32_t useCount = 3;
 
     int32_t useKit() override;
 

@@ -26,6 +26,7 @@
 #include "props/Steam.h"
 #include "props/TNT.h"
 #include "props/Turret.h"
+#include "ragdoll/Kit.h"
 
 namespace crashlab {
 
@@ -92,7 +93,10 @@ void RegisterPropsComponents(ComponentRegistry& registry) {
         .Field("fan", &PinWheel::fan)
         .Field("launchDuration", &PinWheel::launchDuration)
         .Field("launchForce", &PinWheel::launchForce)
-        .Field("useCount", &PinWheel::useCount);
+        .Field("useCount", &Kit::useCount)
+        .Field("partToAttach", &Kit::partToAttach)
+        .Field("localAttachPosition", &Kit::localAttachPosition)
+        .Action("Detach", &Kit::Detach);
 
     ExplosiveFields(registry.Register<Explosive>("Explosive"));
     ExplosiveFields(registry.Register<Meteor>("Meteor"));
@@ -110,7 +114,10 @@ void RegisterPropsComponents(ComponentRegistry& registry) {
         .Field("blowRadius", &Bomb::blowRadius)
         .Field("shakeDuration", &Bomb::shakeDuration)
         .Field("explosionClip", &Bomb::explosionClip)
-        .Field("useCount", &Bomb::useCount);
+        .Field("useCount", &Kit::useCount)
+        .Field("partToAttach", &Kit::partToAttach)
+        .Field("localAttachPosition", &Kit::localAttachPosition)
+        .Action("Detach", &Kit::Detach);
     AddInstantiateObjectFields(registry.Register<Missile>("Missile"))
         .Field("trailRenderer", &Missile::trailRenderer)
         .Field("launchDuration", &Missile::launchDuration)
@@ -118,7 +125,10 @@ void RegisterPropsComponents(ComponentRegistry& registry) {
         .Field("blowForce", &Missile::blowForce)
         .Field("blowRadius", &Missile::blowRadius)
         .Field("shakeDuration", &Missile::shakeDuration)
-        .Field("useCount", &Missile::useCount);
+        .Field("useCount", &Kit::useCount)
+        .Field("partToAttach", &Kit::partToAttach)
+        .Field("localAttachPosition", &Kit::localAttachPosition)
+        .Action("Detach", &Kit::Detach);
     registry.Register<Arrow>("Arrow").Field("speed", &Arrow::speed);
     registry.Register<ArrowShower>("ArrowShower")
         .Field("arrowPrefab", &ArrowShower::arrowPrefab)

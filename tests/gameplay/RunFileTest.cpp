@@ -134,7 +134,7 @@ TEST(RunFileTest, MistakesNameTheFileAndTheField) {
         {R"(, "power": 1, "localTime": "23/12/2026"})",
          R"(run.json: "localTime" must be a date and time written "2026-12-23 09:30:00")"},
         {R"(, "power": 1, "pwer": 1})",
-         R"(run.json: unknown field "pwer" (fields: level, doll, vehicle, kit, pose, props, power, mode, seed, timeLimit, localTime))"},
+         R"(run.json: unknown field "pwer" (fields: level, levelFile, doll, vehicle, kit, pose, props, power, mode, seed, timeLimit, localTime))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(head + c.body);
@@ -164,6 +164,13 @@ TEST(RunFileTest, MistakesInLevelDollAndTheWholeFile) {
         {R"({"level": "testground", "doll": 0,})",
          "run.json: not valid JSON: parse error at line 1"},
         {"", "run.json: not valid JSON"},
+        {R"({"level": 2, "levelFile": "a.lvl", "doll": 0, "power": 1})",
+         R"(run.json: "level" and "levelFile" both name the level; give one)"},
+        {R"({"levelFile": "", "doll": 0, "power": 1})",
+         R"(run.json: "levelFile" must be the path of a level file (.lvl))"},
+        {R"({"levelFile": 3, "doll": 0, "power": 1})", R"("levelFile" must be the path)"},
+        {R"({"levelFile": "a.lvl", "doll": 0, "power": 1, "mode": "Normal"})",
+         R"(run.json: "mode" must be "Editor" or "OnlineLevel" with a "levelFile")"},
         // The first mistake is the one reported.
         {R"({"level": "testground", "doll": 0, "power": 2, "seed": -1})", R"("power")"},
     };
@@ -174,6 +181,19 @@ TEST(RunFileTest, MistakesInLevelDollAndTheWholeFile) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << "message: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
+}
+
+TEST(RunFileTest, ALevelFilePlaysInAnEditorMode) {
+    std::string error;
+    auto run = Parse(R"({"levelFile": "levels/jump.lvl", "doll": 1, "power": 0.5})", &error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->levelFile, "levels/jump.lvl");
+    EXPECT_EQ(run->mode, PlayMode::Editor);
+    EXPECT_FALSE(run->levelId);
+    run = Parse(R"({"levelFile": "/x/jump.lvl", "doll": 1, "power": 0.5, "mode": "OnlineLevel"})",
+                &error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->mode, PlayMode::OnlineLevel);
 }
 
 TEST(RunFileTest, AFileThatCannotBeReadSaysWhich) {
