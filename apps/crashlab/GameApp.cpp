@@ -31,6 +31,7 @@
 #include "platform/storage/Files.h"
 #include "services/BridgeController.h"
 #include "ui/IngameScreenBuilder.h"
+#include "ui/RunResultsLedger.h"
 
 namespace crashlab {
 namespace {
@@ -103,6 +104,12 @@ int PlayRun(const RunFile& run, const GameOptions& options, const std::function<
             return SaveScreenshot(renderer, folder / name);
         };
     }
+    // The results are kept as the results screen keeps them, without its count-up.
+    hooks.results = [](int64_t totalScore) {
+        RunResultsEntry entry = ReckonRunResults(totalScore, kDefaultCoinExchangeRate);
+        CreditRunResults(entry.results);
+        return entry.results;
+    };
     RunFailure failure;
     const auto report = PlayRunFile(run, options.run->string(), hooks, &failure);
     if (!report) {

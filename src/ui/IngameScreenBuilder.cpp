@@ -569,6 +569,7 @@ void BuildScreen(GameController& gc) {
     ringBack->depth = 31;
     auto* ring = GameObject::Create("Ring", &revival->transform())->AddComponent<UIFilledSprite>();
     ring->fillDirection = UIFillDirection::Radial360;
+    ring->cornerRadius = 50;  // a disc, drained clockwise
     ring->color = kGreen;
     ring->SetSize(100, 100);
     ring->Place(UIAnchor::TopLeft, {36, -30});
