@@ -75,11 +75,11 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     Level* level = CurrentLevel();
     SetText(lbLevelPrice, std::to_string(level ? level->price : 0));
 
-    if (lbBestScore) lbBestScore->gameObject()->SetActive(normal);
+    if (lbBestScore) lbBestScore->gameObject()->SetActive(normal && level && level->KeepsScore());
     const RunResultsEntry entry = ReckonRunResults(totalscore, coinExchangeRate);
     results_ = entry.results;
     const CoinReward& reward = entry.reward;
-    if (normal && level && data)
+    if (normal && level && data && level->KeepsScore())
         SetText(lbBestScore, "Best Score: " + std::to_string(results_.bestScoreAfter));
     SetText(lbScore, "Score: " + std::to_string(totalscore));
     SetText(lblDes_baseCoin, reward.lblDes_baseCoin);

@@ -24,7 +24,9 @@ RunResultsEntry ReckonRunResults(int64_t totalScore, float coinExchangeRate) {
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
     const bool normal = !flow || flow->currentPlayMode == PlayMode::Normal;
 
-    if (normal && level && data) {
+    // Levels outside the catalogue (negative ids) keep no best score, as they keep no lifetime
+    // score.
+    if (normal && level && level->KeepsScore() && data) {
         entry.results.bestScoreBefore = data->getBestScore(level->levelID);
         data->setBestScore(level->levelID, totalScore);
         entry.results.bestScoreAfter = data->getBestScore(level->levelID);

@@ -54,8 +54,9 @@ class RunReportResultsTest : public ::testing::Test {
                 const GameController* gc = GameController::Instance();
                 // Three and a half mean scores played on the level so far: a 30 % level bonus.
                 const Level& level = *gc->currentLevel;
-                data->AddTotalLevelScore(level.levelID, 3.5f * level.meanScore -
-                                                            data->GetTotalLevelScore(level.levelID));
+                data->AddTotalLevelScore(
+                    level.levelID,
+                    3.5f * level.meanScore - data->GetTotalLevelScore(level.levelID));
                 seen.levelPercent = gc->currentLevel->GetBonusPercentMultiplyRound();
                 RunResultsEntry entry = ReckonRunResults(total, kDefaultCoinExchangeRate);
                 CreditRunResults(entry.results);
