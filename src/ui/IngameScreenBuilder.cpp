@@ -612,10 +612,11 @@ void BuildScreen(GameController& gc) {
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.
     if (UILabel* count = gc.lbCount.get()) {
         count->color = kOrange;
-        // Clear of the doll, which the camera keeps in the middle.
+        // Clear of the doll and its ride, which the camera keeps in the middle: at the right,
+        // below the coin balance.
         count->SetFontSize(96);
         count->SetSize(160, 140);
-        count->Place(UIAnchor::Top, {0, -124});
+        count->Place(UIAnchor::TopRight, {-16, -96});
         auto* disc = GameObject::Create("Disc", &count->transform())->AddComponent<UISprite>();
         disc->color = UISprite::kPanelColor;
         disc->cornerRadius = 70;
