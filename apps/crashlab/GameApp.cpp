@@ -230,11 +230,11 @@ int RunGame(const GameOptions& options) {
         SceneManager::LoadScene(std::string(kGameplaySceneName));
     }
 
-    // --screenshots without a run: a picture of the first frame, then one every so many game
-    // seconds.
+    // --screenshots without a run: a picture of the first frame, then one every so many seconds
+    // of unscaled time, so that pictures go on while the game stands still (a pause, an offer).
     const double shotEvery = options.every.value_or(0.5);
     int nextShot = 0;
-    const double shotsFrom = Time::timeAsDouble();
+    const double shotsFrom = Time::realtimeSinceStartup();
     if (options.screenshots && !MakeFolder(*options.screenshots)) return kExitFailure;
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents(engine)) break;
@@ -246,7 +246,7 @@ int RunGame(const GameOptions& options) {
             !SaveScreenshot(renderer, *options.screenshot))
             return kExitFailure;
         while (options.screenshots &&
-               nextShot * shotEvery <= Time::timeAsDouble() - shotsFrom + 1e-9) {
+               nextShot * shotEvery <= Time::realtimeSinceStartup() - shotsFrom + 1e-6) {
             char name[32];
             std::snprintf(name, sizeof name, "shot_%04d.png", nextShot++);
             if (!SaveScreenshot(renderer, *options.screenshots / name)) return kExitFailure;

@@ -77,7 +77,9 @@ UILabel* PickerRow(Transform* parent, const char* name, const char* caption, flo
 }
 
 void BuildResults(Transform* root, IngameUIController& screen, GameController& gc) {
-    UISprite* panel = Panel(root, "Endgame", 940, 600);
+    // Below the level bonus and the coin balance, which stay in view while the coins come in.
+    UISprite* panel = Panel(root, "Endgame", 940, 584);
+    panel->transform().SetLocalPosition({0, -48, 0});
     panel->depth = 20;
     screen.endgame = panel->gameObject();
     auto* results = panel->gameObject()->AddComponent<EndgameUIController>();
@@ -156,7 +158,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     // The five-times offer.
     UIButton* x5 = Button(&panel->transform(), "X5Coin", "Watch an advert:  5 \u00d7 coins", 520,
                           64, kOrange, 24);
-    PlaceButton(x5, UIAnchor::Bottom, {0, 122}, 22);
+    PlaceButton(x5, UIAnchor::Bottom, {0, 108}, 22);
     x5->Bind([results] { results->X5Coin(); });
     results->x2Group = x5->gameObject();
     results->moreCoin = Label(&x5->transform(), "moreCoin", "+0", 24, kLightText, true);
@@ -178,7 +180,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
 
     // The buttons at the foot, re-laid out as they show and hide.
     GameObject* grid = Group(&panel->transform(), "grdButton");
-    grid->transform().SetLocalPosition({0, -248, 0});
+    grid->transform().SetLocalPosition({0, -242, 0});
     auto* layout = grid->AddComponent<UIGrid>();
     layout->cellWidth = 230;
     layout->cellHeight = 72;
