@@ -29,8 +29,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 #include "services/BridgeController.h"
 #include "ui/IngameScreenBuilder.h"
+#include "ui/RunResultsLedger.h"
 #include "ui/StartupScenes.h"
 
 namespace crashlab {
@@ -56,16 +58,38 @@ bool UseFolders(const GameOptions& options) {
     return true;
 }
 
+// The window keeps the size the player last gave it; the command line's size wins.
+constexpr std::string_view kWindowWidthKey = "WindowWidth";
+constexpr std::string_view kWindowHeightKey = "WindowHeight";
+
+std::optional<WindowSize> WantedSize(const GameOptions& options, bool remembered) {
+    if (options.size) return WindowSize{options.size->first, options.size->second};
+    if (!remembered) return std::nullopt;
+    const SettingsStore& settings = SettingsStore::Shared();
+    const int w = settings.GetInt(kWindowWidthKey), h = settings.GetInt(kWindowHeightKey);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return WindowSize{w, h};
+}
+
+void RememberSize(const Window& window) {
+    if (window.headless()) return;
+    if (const auto size = window.restoredSize()) {
+        SettingsStore& settings = SettingsStore::Shared();
+        settings.SetInt(kWindowWidthKey, size->width);
+        settings.SetInt(kWindowHeightKey, size->height);
+    }
+}
+
 std::unique_ptr<Window> OpenWindow(const GameOptions& options) {
     std::string error;
     if (!options.headless) {
-        if (auto window = Window::OpenWindowed(&error)) return window;
+        if (auto window = Window::OpenWindowed(WantedSize(options, true), &error)) return window;
         Log::Info("crashlab: no display available (" + error +
                   "); running headless. Use --headless to start without a window.");
     }
     // Only pictures need the frames drawn; otherwise a headless frame skips drawing.
     const bool draws = options.screenshot.has_value() || options.screenshots.has_value();
-    auto window = Window::OpenHeadless(draws, &error);
+    auto window = Window::OpenHeadless(draws, WantedSize(options, false), &error);
     if (!window) Log::Error("cannot start SDL: " + error);
     return window;
 }
@@ -82,6 +106,13 @@ bool SaveScreenshot(RenderSystem& renderer, const std::filesystem::path& file) {
     return Files::AtomicSave(file, std::as_bytes(std::span(*png)));
 }
 
+bool MakeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Log::Error("cannot make the picture folder " + folder.string() + ": " + ec.message());
+    return !ec;
+}
+
 // Plays the run file with the program's frame loop, prints the report on stdout and gives the exit
 // code: 2 when the run file names something the game does not have, 1 when the run could not be
 // played.
@@ -91,12 +122,7 @@ int PlayRun(const RunFile& run, const GameOptions& options, const std::function<
     hooks.frame = frame;
     if (options.screenshots) {
         const std::filesystem::path folder = *options.screenshots;
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            Log::Error("cannot make the picture folder " + folder.string() + ": " + ec.message());
-            return kExitFailure;
-        }
+        if (!MakeFolder(folder)) return kExitFailure;
         hooks.screenshotEvery = options.every.value_or(0.5);
         hooks.screenshot = [&renderer, folder](int index) {
             char name[32];
@@ -104,6 +130,12 @@ int PlayRun(const RunFile& run, const GameOptions& options, const std::function<
             return SaveScreenshot(renderer, folder / name);
         };
     }
+    // The results are kept as the results screen keeps them, without its count-up.
+    hooks.results = [](int64_t totalScore) {
+        RunResultsEntry entry = ReckonRunResults(totalScore, kDefaultCoinExchangeRate);
+        CreditRunResults(entry.results);
+        return entry.results;
+    };
     RunFailure failure;
     const auto report = PlayRunFile(run, options.run->string(), hooks, &failure);
     if (!report) {
@@ -199,6 +231,12 @@ int RunGame(const GameOptions& options) {
         SceneManager::LoadScene(0);
     }
 
+    // --screenshots without a run: a picture of the first frame, then one every so many seconds
+    // of unscaled time, so that pictures go on while the game stands still (a pause, an offer).
+    const double shotEvery = options.every.value_or(0.5);
+    int nextShot = 0;
+    const double shotsFrom = Time::realtimeSinceStartup();
+    if (options.screenshots && !MakeFolder(*options.screenshots)) return kExitFailure;
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents(engine)) break;
         audio.SetPaused(window->minimised());
@@ -208,9 +246,16 @@ int RunGame(const GameOptions& options) {
         if (options.screenshot && frame + 1 == *options.frames &&
             !SaveScreenshot(renderer, *options.screenshot))
             return kExitFailure;
+        while (options.screenshots &&
+               nextShot * shotEvery <= Time::realtimeSinceStartup() - shotsFrom + 1e-6) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot_%04d.png", nextShot++);
+            if (!SaveScreenshot(renderer, *options.screenshots / name)) return kExitFailure;
+        }
         if (drawsFrames) window->Present();
         if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
     }
+    RememberSize(*window);
     return kExitOk;
 }
 

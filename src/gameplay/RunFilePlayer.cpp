@@ -326,6 +326,8 @@ std::optional<RunReport> Player::Play() {
     for (const PropDeed& deed : PropActivity::Deeds())
         report_.propsActed.push_back({deed.prop, deed.deed});
     TakeRunTotals(*gc, report_);
+    if (report_.outcome == RunOutcome::Postgame && hooks_.results)
+        report_.results = hooks_.results(report_.totalScore);
     const ReplaysData* records = ReplaysData::Instance();
     if (report_.outcome == RunOutcome::Postgame && records)
         report_.dismount = records->DismountData;

@@ -5,6 +5,7 @@
 // frames, so the same player serves the headless program, a window and tests.
 //
 // The revival offer is declined at once (noThanksRevival): nobody is there to watch an advert.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "gameplay/RunFile.h"
 #include "gameplay/RunReport.h"
+#include "gameplay/RunServices.h"
 
 namespace crashlab {
 
@@ -24,6 +26,9 @@ struct RunPlayHooks {
     // Game seconds since the launch between pictures; the first is taken at the launch and one
     // more once the run is over.
     double screenshotEvery = 0.5;
+    // Keeps the books of a run that ended (best score, coins by source, coins credited) as the
+    // results screen does, given its total score. Left empty, the report has no results.
+    std::function<RunResults(int64_t totalScore)> results;
 };
 
 enum class RunFailureKind {

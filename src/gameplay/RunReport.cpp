@@ -169,6 +169,19 @@ std::string RunReportJson(const RunReport& report) {
     } else {
         out["dismount"] = nullptr;
     }
+    if (report.results) {
+        const RunResults& r = *report.results;
+        out["results"] = {{"baseCoin", r.baseCoin},
+                          {"levelCoin", r.levelCoin},
+                          {"vehicleCoin", r.vehicleCoin},
+                          {"dollCoin", r.dollCoin},
+                          {"coinEarned", r.coinEarnedAmount},
+                          {"coinsCredited", r.coinsCredited},
+                          {"bestScoreBefore", r.bestScoreBefore},
+                          {"bestScoreAfter", r.bestScoreAfter}};
+    } else {
+        out["results"] = nullptr;
+    }
     return out.dump(2) + "\n";
 }
 

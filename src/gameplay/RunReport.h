@@ -9,6 +9,7 @@
 
 #include "gameplay/DismountData.h"
 #include "gameplay/GameState.h"
+#include "gameplay/RunServices.h"
 #include "progression/ShopType.h"
 
 namespace crashlab {
@@ -84,6 +85,7 @@ struct RunReport {
     std::optional<RunVehicleTotals> vehicle;  // none when the set-up has no vehicle
     std::vector<RunStateChange> states;
     std::optional<DismountData> dismount;  // written by the controller when the run ended
+    std::optional<RunResults> results;     // the results' books, when the run ended
 };
 
 // The points and the doll's totals as they stand now.

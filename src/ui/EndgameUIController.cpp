@@ -17,12 +17,11 @@
 #include "progression/InstantiateObject.h"
 #include "progression/PlayerPersistentData.h"
 #include "services/BridgeController.h"
-#include "ui/LevelBonus.h"
+#include "ui/RunResultsLedger.h"
 
 namespace crashlab {
 namespace {
 
-constexpr int32_t kAchievementEarnCoins = 7;
 constexpr int32_t kAchievementWatchVideos = 8;
 
 void Show(const Ref<GameObject>& object, bool shown) {
@@ -76,45 +75,18 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
     Level* level = CurrentLevel();
     SetText(lbLevelPrice, std::to_string(level ? level->price : 0));
 
-    if (lbBestScore) lbBestScore->gameObject()->SetActive(normal);
-    if (normal && level && data) {
-        results_.bestScoreBefore = data->getBestScore(level->levelID);
-        data->setBestScore(level->levelID, totalscore);
-        results_.bestScoreAfter = data->getBestScore(level->levelID);
+    if (lbBestScore) lbBestScore->gameObject()->SetActive(normal && level && level->KeepsScore());
+    const RunResultsEntry entry = ReckonRunResults(totalscore, coinExchangeRate);
+    results_ = entry.results;
+    const CoinReward& reward = entry.reward;
+    if (normal && level && data && level->KeepsScore())
         SetText(lbBestScore, "Best Score: " + std::to_string(results_.bestScoreAfter));
-    }
     SetText(lbScore, "Score: " + std::to_string(totalscore));
-
-    CoinRewardInput input;
-    input.totalScore = totalscore;
-    input.normalPlay = normal;
-    input.rate = coinExchangeRate;
-    const ReplaysData* records = ReplaysData::Instance();
-    if (normal && flow && records && records->DismountData) {
-        const DismountData& record = *records->DismountData;
-        for (const Ref<CatalogueLevel>& entry : flow->levelList)
-            if (entry && entry->levelName == record.LevelName) {
-                input.levelBonusPercent = LevelBonusPercentRound(entry->GetComponent<Level>());
-                break;
-            }
-        if (!record.VehicleName.empty())
-            if (const InstantiateObject* v = flow->GetVehiclePrefab(record.VehicleName))
-                input.vehicleBonusPercent = v->bonusCoinEarn;
-        if (const InstantiateObject* d = flow->GetDollPrefab(record.DollName))
-            input.dollBonusPercent = d->bonusCoinEarn;
-    }
-    const CoinReward reward = ComputeCoinReward(input);
     SetText(lblDes_baseCoin, reward.lblDes_baseCoin);
     SetText(lblDes_levelCoin, reward.lblDes_levelCoin);
     SetText(lblDes_vehicleCoin, reward.lblDes_vehicleCoin);
     SetText(lblDes_dollCoin, reward.lblDes_dollCoin);
     coinEarnedAmount = reward.total;
-    results_.baseCoin = reward.base;
-    results_.levelCoin = reward.level;
-    results_.vehicleCoin = reward.vehicle;
-    results_.dollCoin = reward.doll;
-    results_.coinEarnedAmount = reward.total;
-    if (flow) flow->UpdateAchievement(kAchievementEarnCoins, coinEarnedAmount);
 
     counted_ = {damage, air,       flip,        bone,     vehicle,  dismember,
                 coin,   levelCoin, vehicleCoin, dollCoin, totalCoin};
@@ -140,10 +112,7 @@ Routine EndgameUIController::coroRunAnimated() {
             co_await WaitForSecondsRealtime(0.02);
         } while (value < v);
     }
-    if (PlayerPersistentData* data = PlayerPersistentData::gInstance()) {
-        data->AddCoin(coinEarnedAmount);
-        results_.coinsCredited = coinEarnedAmount;
-    }
+    CreditRunResults(results_);
     co_await WaitForSecondsRealtime(0.15);
     if (coinEarnedAmount > kFiveTimesThreshold) {
         SetText(moreCoin, "+" + std::to_string(SatMul(coinEarnedAmount, int32_t{5})));

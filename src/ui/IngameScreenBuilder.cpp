@@ -58,18 +58,18 @@ UILabel* PickerRow(Transform* parent, const char* name, const char* caption, flo
                    std::function<void(int)> step) {
     GameObject* row = Group(parent, name);
     row->transform().SetLocalPosition({0, y, 0});
-    UIButton* prev = Button(&row->transform(), "Prev", "<", 64, 64, kBlue, 30);
-    PlaceButton(prev, UIAnchor::Center, {-138, 0}, 3);
+    UIButton* prev = Button(&row->transform(), "Prev", "<", 60, 60, kBlue, 30);
+    PlaceButton(prev, UIAnchor::Center, {-122, 0}, 3);
     prev->Bind([step] { step(-1); });
-    UIButton* next = Button(&row->transform(), "Next", ">", 64, 64, kBlue, 30);
-    PlaceButton(next, UIAnchor::Center, {138, 0}, 3);
+    UIButton* next = Button(&row->transform(), "Next", ">", 60, 60, kBlue, 30);
+    PlaceButton(next, UIAnchor::Center, {122, 0}, 3);
     next->Bind([step] { step(+1); });
     UILabel* title = Label(&row->transform(), "Caption", caption, 18, kOrange, true);
-    title->SetSize(200, 22);
+    title->SetSize(176, 22);
     title->Place(UIAnchor::Center, {0, 16});
     Depth(title, 3);
     UILabel* value = Label(&row->transform(), "Value", "", 22, kLightText, true);
-    value->SetSize(200, 30);
+    value->SetSize(176, 30);
     value->overflow = UIOverflow::Shrink;
     value->Place(UIAnchor::Center, {0, -10});
     Depth(value, 3);
@@ -77,7 +77,9 @@ UILabel* PickerRow(Transform* parent, const char* name, const char* caption, flo
 }
 
 void BuildResults(Transform* root, IngameUIController& screen, GameController& gc) {
-    UISprite* panel = Panel(root, "Endgame", 940, 600);
+    // Below the level bonus and the coin balance, which stay in view while the coins come in.
+    UISprite* panel = Panel(root, "Endgame", 940, 584);
+    panel->transform().SetLocalPosition({0, -48, 0});
     panel->depth = 20;
     screen.endgame = panel->gameObject();
     auto* results = panel->gameObject()->AddComponent<EndgameUIController>();
@@ -156,7 +158,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     // The five-times offer.
     UIButton* x5 = Button(&panel->transform(), "X5Coin", "Watch an advert:  5 \u00d7 coins", 520,
                           64, kOrange, 24);
-    PlaceButton(x5, UIAnchor::Bottom, {0, 122}, 22);
+    PlaceButton(x5, UIAnchor::Bottom, {0, 108}, 22);
     x5->Bind([results] { results->X5Coin(); });
     results->x2Group = x5->gameObject();
     results->moreCoin = Label(&x5->transform(), "moreCoin", "+0", 24, kLightText, true);
@@ -178,7 +180,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
 
     // The buttons at the foot, re-laid out as they show and hide.
     GameObject* grid = Group(&panel->transform(), "grdButton");
-    grid->transform().SetLocalPosition({0, -248, 0});
+    grid->transform().SetLocalPosition({0, -242, 0});
     auto* layout = grid->AddComponent<UIGrid>();
     layout->cellWidth = 230;
     layout->cellHeight = 72;
@@ -265,7 +267,9 @@ void BuildScreen(GameController& gc) {
     gc.coinButton = coinPanel->gameObject();
 
     // ---- the level bonus gauge, top left -----------------------------------------------------
-    UISprite* bonusPanel = Panel(root, "LevelBonus", 372, 92);
+    // Six labels of up to "+250%" at 18 px, each with room to pulse to 1.2 times its size.
+    constexpr float kBonusCell = 72;
+    UISprite* bonusPanel = Panel(root, "LevelBonus", 12 * 2 + 6 * kBonusCell, 92);
     bonusPanel->Place(UIAnchor::TopLeft, {16, -16});
     screen->levelBonusGroup = bonusPanel->gameObject();
     UILabel* bonusTitle =
@@ -277,14 +281,14 @@ void BuildScreen(GameController& gc) {
     auto* track = GameObject::Create("Track", &bonusPanel->transform())->AddComponent<UISprite>();
     track->color = Color::FromRGBA8(0x1A, 0x1B, 0x2A);
     track->cornerRadius = 6;
-    track->SetSize(344, 14);
+    track->SetSize(6 * kBonusCell - 8, 14);
     track->Place(UIAnchor::Top, {0, -34});
     track->depth = 1;
     auto* bonusFill =
         GameObject::Create("Fill", &bonusPanel->transform())->AddComponent<UIFilledSprite>();
     bonusFill->color = kOrange;
     bonusFill->cornerRadius = 6;
-    bonusFill->SetSize(344, 14);
+    bonusFill->SetSize(6 * kBonusCell - 8, 14);
     bonusFill->Place(UIAnchor::Top, {0, -34});
     bonusFill->depth = 2;
     bonusFill->fillAmount = 0;
@@ -294,10 +298,10 @@ void BuildScreen(GameController& gc) {
     for (int i = 0; i < 6; ++i) {
         UILabel* l = Label(&bonusPanel->transform(), ("lbl" + std::to_string(i)).c_str(), "", 18,
                            kLightText, true);
-        l->SetSize(58, 24);
+        l->SetSize(kBonusCell - 4, 24);
         l->wrap = false;
         l->overflow = UIOverflow::Shrink;
-        l->Place(UIAnchor::BottomLeft, {8 + 59.0f * static_cast<float>(i), 6});
+        l->Place(UIAnchor::BottomLeft, {14 + kBonusCell * static_cast<float>(i), 8});
         Depth(l, 2);
         gauge->lbls[static_cast<size_t>(i)] = l;
         auto* pulse = l->gameObject()->AddComponent<TweenScale>();
@@ -315,9 +319,13 @@ void BuildScreen(GameController& gc) {
     Transform* sim = &simulating->transform();
 
     // The power bar and the launch, reset and ready buttons, bottom centre.
-    UISprite* barPanel = Panel(sim, "PowerBar", 560, 150);
+    // The bar's face (its panel, title and track) shows only while the bar is used; the buttons
+    // stand on their own during the run, so no empty panel stays behind.
+    GameObject* barGroup = Group(sim, "PowerBar");
+    UISprite* barPanel = Panel(&barGroup->transform(), "Face", 560, 150);
     barPanel->Place(UIAnchor::Bottom, {0, 16});
-    auto* bar = barPanel->gameObject()->AddComponent<PowerBar>();
+    auto* bar = barGroup->AddComponent<PowerBar>();
+    bar->face = barPanel->gameObject();
     bar->gc = &gc;
     screen->pBar = bar;
     UILabel* powerTitle = Label(&barPanel->transform(), "Title", "POWER", 20, kOrange, true);
@@ -342,8 +350,8 @@ void BuildScreen(GameController& gc) {
     bar->imageSprite = barFill;
 
     UIButton* launch =
-        Button(&barPanel->transform(), "Dismount", "Hold to launch", 300, 72, kGreen, 28);
-    PlaceButton(launch, UIAnchor::Bottom, {0, 18}, 2);
+        Button(&barGroup->transform(), "Dismount", "Hold to launch", 300, 72, kGreen, 28);
+    PlaceButton(launch, UIAnchor::Bottom, {0, 34}, 2);
     auto* hold = launch->gameObject()->AddComponent<HoldButton>();
     Ref<PowerBar> barRef = bar;
     hold->onDown = [barRef] {
@@ -359,21 +367,21 @@ void BuildScreen(GameController& gc) {
     launchPulse->duration = 0.7f;
     launchPulse->style = TweenStyle::PingPong;
     bar->dismountPulse = launchPulse;
-    UIButton* reset = Button(&barPanel->transform(), "Reset", "Start again", 300, 72, kOrange, 28);
-    PlaceButton(reset, UIAnchor::Bottom, {0, 18}, 2);
+    UIButton* reset = Button(&barGroup->transform(), "Reset", "Start again", 300, 72, kOrange, 28);
+    PlaceButton(reset, UIAnchor::Bottom, {0, 34}, 2);
     reset->Bind([barRef] {
         if (barRef) barRef->resetDismount();
     });
     bar->reset = reset->gameObject();
-    UIButton* end = Button(&barPanel->transform(), "End", "End run", 300, 72, kOrange, 28);
-    PlaceButton(end, UIAnchor::Bottom, {0, 18}, 2);
+    UIButton* end = Button(&barGroup->transform(), "End", "End run", 300, 72, kOrange, 28);
+    PlaceButton(end, UIAnchor::Bottom, {0, 34}, 2);
     Ref<GameController> controller = &gc;
     end->Bind([controller] {
         if (controller) controller->endGame();
     });
     bar->end = end->gameObject();
-    UIButton* ready = Button(&barPanel->transform(), "Ready", "Ready", 300, 72, kGreen, 28);
-    PlaceButton(ready, UIAnchor::Bottom, {0, 18}, 2);
+    UIButton* ready = Button(&barGroup->transform(), "Ready", "Ready", 300, 72, kGreen, 28);
+    PlaceButton(ready, UIAnchor::Bottom, {0, 34}, 2);
     ready->Bind([barRef] {
         if (barRef) barRef->readyDismount();
     });
@@ -425,8 +433,9 @@ void BuildScreen(GameController& gc) {
     });
 
     // The set-up picker, right side, before the launch.
-    UISprite* picker = Panel(sim, "SetupPicker", 360, 470);
-    picker->Place(UIAnchor::Right, {-16, 10});
+    // Right of the power bar (which spans 560 in the middle) and below the coin balance.
+    UISprite* picker = Panel(sim, "SetupPicker", 320, 520);
+    picker->Place(UIAnchor::TopRight, {-16, -92});
     screen->tmShowButtonReady = picker->gameObject();
     auto* choose = picker->gameObject()->AddComponent<SetupPicker>();
     choose->gc = &gc;
@@ -440,15 +449,16 @@ void BuildScreen(GameController& gc) {
             if (pick) pick->Step(r, d);
         });
     };
-    choose->dollLabel = row("Doll", "DOLL", 150, SetupPicker::Row::Doll);
-    choose->vehicleLabel = row("Vehicle", "VEHICLE", 72, SetupPicker::Row::Vehicle);
-    choose->kitLabel = row("Kit", "KIT", -6, SetupPicker::Row::Kit);
-    choose->poseLabel = row("Pose", "POSE", -84, SetupPicker::Row::Pose);
-    choose->levelLabel = row("Level", "LEVEL", -162, SetupPicker::Row::Level);
+    choose->dollLabel = row("Doll", "DOLL", 168, SetupPicker::Row::Doll);
+    choose->vehicleLabel = row("Vehicle", "VEHICLE", 96, SetupPicker::Row::Vehicle);
+    choose->kitLabel = row("Kit", "KIT", 24, SetupPicker::Row::Kit);
+    choose->poseLabel = row("Pose", "POSE", -48, SetupPicker::Row::Pose);
+    choose->levelLabel = row("Level", "LEVEL", -120, SetupPicker::Row::Level);
+    // Inside the panel's foot: 64 high, 16 clear of the panel's edge.
     GameObject* propsRow = Group(&picker->transform(), "PropsRow");
-    propsRow->transform().SetLocalPosition({0, -222, 0});
+    propsRow->transform().SetLocalPosition({0, -260 + 16 + 32, 0});
     UIButton* props =
-        Button(&propsRow->transform(), "PropsButton", "Place props", 300, 64, kOrange);
+        Button(&propsRow->transform(), "PropsButton", "Place props", 280, 64, kOrange);
     Sprite(props)->depth = 3;
     ButtonLabel(props)->depth = 4;
     props->Bind([controller] {
@@ -569,6 +579,7 @@ void BuildScreen(GameController& gc) {
     ringBack->depth = 31;
     auto* ring = GameObject::Create("Ring", &revival->transform())->AddComponent<UIFilledSprite>();
     ring->fillDirection = UIFillDirection::Radial360;
+    ring->cornerRadius = 50;  // a disc, drained clockwise
     ring->color = kGreen;
     ring->SetSize(100, 100);
     ring->Place(UIAnchor::TopLeft, {36, -30});
@@ -603,10 +614,11 @@ void BuildScreen(GameController& gc) {
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.
     if (UILabel* count = gc.lbCount.get()) {
         count->color = kOrange;
-        // Clear of the doll, which the camera keeps in the middle.
+        // Clear of the doll and its ride, which the camera keeps in the middle: at the right,
+        // below the coin balance.
         count->SetFontSize(96);
         count->SetSize(160, 140);
-        count->Place(UIAnchor::Top, {0, -124});
+        count->Place(UIAnchor::TopRight, {-16, -96});
         auto* disc = GameObject::Create("Disc", &count->transform())->AddComponent<UISprite>();
         disc->color = UISprite::kPanelColor;
         disc->cornerRadius = 70;

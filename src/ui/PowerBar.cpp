@@ -84,6 +84,7 @@ void PowerBar::prepare() {
     Value(0);
     if (showReset_) StopCoroutine(showReset_);
     showReset_ = {};
+    Show(face, true);
     Show(dismount, true);
     if (dismountPulse) {
         dismountPulse->SetEnabled(true);
@@ -96,6 +97,7 @@ void PowerBar::prepare() {
 }
 
 void PowerBar::propsplacing() {
+    Show(face, true);
     Show(dismount, false);
     Show(reset, false);
     Show(ready, true);
@@ -103,6 +105,7 @@ void PowerBar::propsplacing() {
 
 void PowerBar::simulating() {
     if (dismountPulse) dismountPulse->SetEnabled(false);
+    Show(face, false);
     Show(dismount, false);
     Show(ready, false);
     if (showReset_) StopCoroutine(showReset_);

@@ -30,6 +30,9 @@ class PowerBar : public Behaviour {
     Ref<GameObject> ready;
     Ref<GameObject> end;
     Ref<UITweener> dismountPulse;  // the launch button's pulsing scale
+    // The bar's panel with its title and track: shown while the bar is used (set-up, prop
+    // placing), hidden during the run.
+    Ref<GameObject> face;
     Ref<GameController> gc;
     // Presses on the world (not on any interface) hold the control too.
     bool worldPressLaunches = true;

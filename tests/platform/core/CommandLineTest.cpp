@@ -155,6 +155,12 @@ TEST(CommandLineTest, RefusedArgumentListsNameTheArgument) {
         {{"--run", "r.json", "--screenshots", "s", "--every", "inf"}, "for --every"},
         {{"--run", "r.json", "--screenshots", "s", "--every", "4000"}, "for --every"},
         {{"--run", "a.json", "--run", "b.json"}, "--run given more than once"},
+        {{"--size", "1920"}, "invalid value '1920' for --size"},
+        {{"--size", "1920x"}, "for --size"},
+        {{"--size", "100x720"}, "for --size"},
+        {{"--size", "1280x9000"}, "for --size"},
+        {{"--size", "-1x720"}, "for --size"},
+        {{"--frames", "9", "--screenshots", "s", "--screenshot", "a.png"}, "choose one"},
         // The first mistake is the one reported.
         {{"--bogus", "--frames", "x"}, "unknown option '--bogus'"},
         {{"--help", "--bogus"}, "unknown option '--bogus'"},
@@ -189,7 +195,7 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
 
     const std::set<std::string> expected = {
         "--help", "--version", "--data-dir", "--content-dir", "--headless", "--frames",
-        "--seed", "--input",   "--run",      "--screenshots", "--every"};
+        "--seed", "--input",   "--run",      "--screenshots", "--every",    "--size"};
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(listed.count("--screenshot"), 0u) << "a developer aid, kept out of help";
 
@@ -198,6 +204,7 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
         std::string error;
         // Picture options go with a run: they are tried with what they need.
         const bool known = Parse({name}, &error) || Parse({name, "1"}, &error) ||
+                           Parse({name, "640x480"}, &error) ||
                            Parse({"--run", "r.json", name, "1"}, &error) ||
                            Parse({"--run", "r.json", "--screenshots", "s", name, "1"}, &error);
         EXPECT_TRUE(known) << name << ": " << error;
@@ -241,6 +248,17 @@ TEST(CommandLineTest, RunTakesItsFileAndPictureOptions) {
     auto seeded = Parse({"--headless", "--run", "r.json", "--seed", "9"});
     ASSERT_TRUE(seeded);
     EXPECT_EQ(seeded->options.seed, 9u);
+}
+
+TEST(CommandLineTest, SizeTakesWidthByHeightAndSeriesOfPicturesGoWithFrames) {
+    auto tall = Parse({"--headless", "--size", "720x1280", "--frames", "9", "--screenshots", "s"});
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->options.size, std::make_pair(720, 1280));
+    EXPECT_EQ(tall->options.screenshots, std::filesystem::path("s"));
+    auto wide = Parse({"--size=1920x1080"});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->options.size, std::make_pair(1920, 1080));
+    EXPECT_EQ(Parse({"--size", "160x7680"})->options.size, std::make_pair(160, 7680));
 }
 
 TEST(CommandLineTest, InputTakesTheScriptPath) {

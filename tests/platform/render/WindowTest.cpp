@@ -59,7 +59,7 @@ class HeadlessCanvasTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        window = Window::OpenHeadless(true, &error);
+        window = Window::OpenHeadless(true, std::nullopt, &error);
         ASSERT_TRUE(window) << error;
         EXPECT_TRUE(window->headless());
         EXPECT_FALSE(window->presentWaitsForDisplay()) << "the loop must pace a headless run";
@@ -145,12 +145,45 @@ TEST_F(HeadlessCanvasTest, SavingIntoAMissingFolderFailsNamingThePath) {
 
 TEST(WindowTest, HeadlessWithoutCanvasDrawsNothing) {
     std::string error;
-    auto window = Window::OpenHeadless(false, &error);
+    auto window = Window::OpenHeadless(false, std::nullopt, &error);
     ASSERT_TRUE(window) << error;
     window->BeginFrame();
     window->Present();
     EXPECT_FALSE(window->ReadFrame(&error));
     EXPECT_NE(error.find("headless"), std::string::npos) << error;
+}
+
+TEST(WindowTest, AHeadlessCanvasTakesTheSizeAskedFor) {
+    std::string error;
+    auto window = Window::OpenHeadless(true, WindowSize{720, 1280}, &error);
+    ASSERT_TRUE(window) << error;
+    window->BeginFrame();
+    auto picture = window->ReadFrame(&error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 720);
+    EXPECT_EQ(picture->height, 1280);
+    EXPECT_EQ(window->restoredSize()->height, 1280);
+}
+
+TEST(WindowTest, TheWindowIsFittedInsideTheDisplayWithItsProportions) {
+    struct Case {
+        WindowSize wanted, usable, fitted;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1920, 1040}, {1280, 720}},  // room enough: as wanted
+        {{1920, 1080}, {1366, 728}, {1180, 664}},  // shrunk by height: 664 / 1080
+        {{720, 1280}, {1920, 1040}, {549, 976}},   // a tall window on a wide display
+        {{3000, 600}, {1600, 900}, {1584, 316}},   // shrunk by width: 1584 / 3000
+        {{100, 50}, {1920, 1080}, {320, 180}},     // never below the smallest window
+    };
+    for (const Case& c : cases) {
+        const WindowSize got = FitWindowToDisplay(c.wanted, c.usable);
+        SCOPED_TRACE(std::to_string(c.wanted.width) + "x" + std::to_string(c.wanted.height));
+        EXPECT_EQ(got.width, c.fitted.width);
+        EXPECT_EQ(got.height, c.fitted.height);
+        EXPECT_LE(got.width, std::max(c.usable.width, Window::kMinimumSize.width));
+        EXPECT_LE(got.height, std::max(c.usable.height, Window::kMinimumSize.height));
+    }
 }
 
 }  // namespace

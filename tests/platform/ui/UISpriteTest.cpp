@@ -137,6 +137,31 @@ TEST_F(SpriteFixture, RadialFillSweepsClockwiseFromTwelve) {
     EXPECT_NEAR(v.back().uv.x, 0, 1e-4f);
 }
 
+TEST_F(SpriteFixture, RadialFillOfARoundShapeFollowsItsOutline) {
+    // A disc: every point of the sweep lies on the circle, and the area is the disc's share.
+    auto* ring = AddAt<UIFilledSprite>("Ring", {0, 0}, {100, 100});
+    ring->fillDirection = UIFillDirection::Radial360;
+    ring->cornerRadius = 50;
+    const float disc = 3.14159265f * 50 * 50;
+    for (float f : {0.3f, 0.75f, 1.0f}) {
+        ring->SetFillAmount(f);
+        std::vector<UIFillVertex> v = ring->FillPolygon();
+        ASSERT_GT(v.size(), 3u);
+        for (size_t i = 1; i < v.size(); ++i)
+            EXPECT_NEAR(v[i].position.magnitude(), 50, 1e-3f) << f << " " << i;
+        EXPECT_NEAR(PolygonArea(v), disc * f, disc * 0.01f) << f;
+    }
+    // A pill keeps its straight sides: three o'clock on a 200 x 60 shape with radius 30.
+    auto* pill = AddAt<UIFilledSprite>("Pill", {0, 0}, {200, 60});
+    pill->fillDirection = UIFillDirection::Radial360;
+    pill->cornerRadius = 30;
+    pill->SetFillAmount(0.25f);
+    std::vector<UIFillVertex> v = pill->FillPolygon();
+    EXPECT_NEAR(v.back().position.x, 100, 1e-3f);
+    EXPECT_NEAR(v.back().position.y, 0, 1e-3f);
+    EXPECT_NEAR(v[1].position.y, 30, 1e-3f);
+}
+
 TEST_F(SpriteFixture, PanelsTakeTheScreenLook) {
     auto* panel = Add<UISprite>("Panel");
     panel->spriteName = "icon";

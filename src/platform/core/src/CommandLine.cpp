@@ -20,7 +20,8 @@ enum class OptionId {
     Input,
     Run,
     Screenshots,
-    Every
+    Every,
+    Size
 };
 
 struct OptionSpec {
@@ -44,6 +45,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Run, "--run", "", true},
     {OptionId::Screenshots, "--screenshots", "", true},
     {OptionId::Every, "--every", "", true},
+    {OptionId::Size, "--size", "", true},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -71,6 +73,19 @@ std::optional<double> ParseSeconds(std::string_view text) {
     if (text.empty() || ec != std::errc() || stop != end || !(value > 0) || value > 3600)
         return std::nullopt;
     return value;
+}
+
+// "WIDTHxHEIGHT", each a plain decimal from kMinSize to kMaxSize: "1920x1080".
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = ParseDecimal<unsigned>(text.substr(0, x));
+    const auto h = ParseDecimal<unsigned>(text.substr(x + 1));
+    auto fits = [](std::optional<unsigned> v) {
+        return v && *v >= GameOptions::kMinSize && *v <= GameOptions::kMaxSize;
+    };
+    if (!fits(w) || !fits(h)) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -122,6 +137,17 @@ bool Apply(const OptionSpec& option, std::string_view value, ParsedCommandLine& 
                 return Fail(error, "invalid value " + Quoted(value) +
                                        " for --every: expected game seconds above 0, such as 0.5");
             o.every = *seconds;
+            return true;
+        }
+        case OptionId::Size: {
+            auto size = ParseSize(value);
+            if (!size)
+                return Fail(error, "invalid value " + Quoted(value) +
+                                       " for --size: expected WIDTHxHEIGHT, each from " +
+                                       std::to_string(GameOptions::kMinSize) + " to " +
+                                       std::to_string(GameOptions::kMaxSize) +
+                                       ", such as 1920x1080");
+            o.size = *size;
             return true;
         }
         case OptionId::Frames: {
@@ -193,7 +219,10 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::span<const std::string_vi
     if (o.run && o.frames) return reject("--run plays until the run is over; leave out --frames");
     if (o.run && o.screenshot) return reject("--run takes pictures with --screenshots DIR");
     if (o.run && o.demo) return reject("--run and --demo show different scenes; choose one");
-    if (o.screenshots && !o.run) return reject("--screenshots needs --run");
+    if (o.screenshots && !o.run && !o.frames)
+        return reject("--screenshots needs --run or --frames, to know when to stop");
+    if (o.screenshots && o.screenshot)
+        return reject("--screenshot saves one picture, --screenshots a series; choose one");
     if (o.every && !o.screenshots) return reject("--every needs --screenshots");
     return out;
 }
@@ -220,9 +249,14 @@ std::string UsageText() {
            "                         report (JSON) on stdout; with --headless every frame is\n"
            "                         1/60 s of game time and runs as fast as possible\n"
            "      --screenshots DIR  with --run: save run_0000.png, run_0001.png, ... in DIR,\n"
-           "                         from the launch to the end of the run\n"
+           "                         from the launch to the end of the run; with --frames:\n"
+           "                         save shot_0000.png, ... from the first frame on, every\n"
+           "                         --every seconds of real time\n"
            "      --every SECONDS    with --screenshots: game seconds between pictures\n"
            "                         (default 0.5)\n"
+           "      --size WxH         the window's size in points, or the headless pictures'\n"
+           "                         size in pixels (default: the size the window last had,\n"
+           "                         else 1280x720)\n"
            "\n"
            "Values may also be written as --option=VALUE.\n"
            "Exit status: 0 on success, 1 on a runtime failure, 2 on a command line mistake or\n"

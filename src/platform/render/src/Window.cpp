@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -63,7 +64,20 @@ std::optional<std::string> ChooseVideoDriver(bool headless, const char* userDriv
     return "x11";
 }
 
-std::unique_ptr<Window> Window::OpenWindowed(std::string* error) {
+WindowSize FitWindowToDisplay(WindowSize wanted, WindowSize usable) {
+    // Room for the title bar and borders the window manager adds around the drawable area.
+    constexpr int kFrameMarginX = 16, kFrameMarginY = 64;
+    const WindowSize least = Window::kMinimumSize;
+    const double roomW = std::max(usable.width - kFrameMarginX, least.width);
+    const double roomH = std::max(usable.height - kFrameMarginY, least.height);
+    const double w = std::max(wanted.width, least.width);
+    const double h = std::max(wanted.height, least.height);
+    const double shrink = std::min({1.0, roomW / w, roomH / h});
+    return {std::max(static_cast<int>(w * shrink), least.width),
+            std::max(static_cast<int>(h * shrink), least.height)};
+}
+
+std::unique_ptr<Window> Window::OpenWindowed(std::optional<WindowSize> size, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     AskForVideoDriver(false);
     // On failure SDL undoes the parts it had started, so there is nothing to quit.
@@ -73,20 +87,32 @@ std::unique_ptr<Window> Window::OpenWindowed(std::string* error) {
     }
     w->subsystems_ = SDL_INIT_EVENTS | SDL_INIT_VIDEO;
 
-    w->window_ =
-        SDL_CreateWindow("Crashlab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
-                         kLogicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowSize wanted = size.value_or(WindowSize{kLogicalWidth, kLogicalHeight});
+    SDL_Rect usable{0, 0, 0, 0};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        wanted = FitWindowToDisplay(wanted, {usable.w, usable.h});
+        // Centred in the usable area (clear of panels and docks), the frame included.
+        x = usable.x + (usable.w - wanted.width) / 2;
+        y = usable.y + std::max((usable.h - wanted.height) / 2, 32);
+    }
+    w->window_ = SDL_CreateWindow("Crashlab", x, y, wanted.width, wanted.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         Fail(error, SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, kLogicalWidth / 4, kLogicalHeight / 4);
+    SDL_SetWindowMinimumSize(w->window_, kMinimumSize.width, kMinimumSize.height);
     if (!w->CreateRenderer(error)) return nullptr;
     return w;
 }
 
-std::unique_ptr<Window> Window::OpenHeadless(bool withCanvas, std::string* error) {
+std::unique_ptr<Window> Window::OpenHeadless(bool withCanvas, std::optional<WindowSize> size,
+                                             std::string* error) {
     std::unique_ptr<Window> w(new Window());
+    if (size) w->canvasSize_ = {std::max(size->width, 1), std::max(size->height, 1)};
+    // The interface and the pointer work in the canvas's pixels.
+    Input::SetScreenSize(w->canvasSize_.width, w->canvasSize_.height);
     // Nothing here starts SDL's video, but whatever does later must not probe for a display.
     AskForVideoDriver(true);
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
@@ -108,7 +134,7 @@ bool Window::CreateRenderer(std::string* error) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
     } else {
-        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, canvasSize_.width, canvasSize_.height, 32,
                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!canvas_) return Fail(error, std::string("no off-screen canvas: ") + SDL_GetError());
         renderer_ = SDL_CreateSoftwareRenderer(canvas_);
@@ -121,6 +147,16 @@ bool Window::CreateRenderer(std::string* error) {
     // No logical size: cameras and the interface scale themselves to the real drawable, so a
     // 16:10 or 21:9 window gets a wider view instead of black bars, sharp at any pixel density.
     return true;
+}
+
+std::optional<WindowSize> Window::restoredSize() const {
+    if (!window_) return canvasSize_;
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))
+        return std::nullopt;
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
 }
 
 Window::~Window() {

@@ -18,6 +18,22 @@ Vector2 BorderPoint(const UIRect& r, float degrees) {
     float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : INFINITY;
     return r.center() + dir * std::min(tx, ty);
 }
+
+// The same on a rectangle with rounded corners: in a corner the ray meets the corner's circle.
+Vector2 RoundedBorderPoint(const UIRect& r, float radius, float degrees) {
+    const Vector2 centre = r.center();
+    const Vector2 p = BorderPoint(r, degrees) - centre;
+    const Vector2 inner = r.size() / 2 - Vector2{radius, radius};
+    if (std::abs(p.x) <= inner.x || std::abs(p.y) <= inner.y) return centre + p;
+    const Vector2 corner{std::copysign(inner.x, p.x), std::copysign(inner.y, p.y)};
+    const Vector2 dir = p.normalized();
+    const float b = Vector2::Dot(dir, corner);
+    const float c = Vector2::Dot(corner, corner) - radius * radius;
+    return centre + dir * (b + std::sqrt(std::max(b * b - c, 0.0f)));
+}
+
+// Degrees between the points of a dial along a rounded outline.
+constexpr float kRoundedStep = 5;
 }  // namespace
 
 std::vector<UIFillVertex> UIFilledSprite::FillPolygon() const {
@@ -52,6 +68,15 @@ std::vector<UIFillVertex> UIFilledSprite::FillPolygon() const {
     // Sweep from twelve o'clock: clockwise means decreasing angles.
     float sign = invert ? 1.0f : -1.0f;
     float start = 90, sweep = 360 * f;
+    const float radius = std::min(cornerRadius, std::min(r.width(), r.height()) / 2);
+    if (radius > 0) {
+        // A flat shape with round corners (a disc, a pill) is swept along its own outline.
+        vertex(r.center());
+        for (float travelled = 0; travelled < sweep; travelled += kRoundedStep)
+            vertex(RoundedBorderPoint(r, radius, start + sign * travelled));
+        vertex(RoundedBorderPoint(r, radius, start + sign * sweep));
+        return out;
+    }
     float cornerAngle = std::atan2(r.height(), r.width()) * Mathf::Rad2Deg;
     // Corners in sweep order, as angles travelled from the start.
     float corners[4];

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace crashlab {
 
@@ -29,6 +30,10 @@ struct GameOptions {
     // With a run: a folder for pictures taken along it, every so many game seconds.
     std::optional<std::filesystem::path> screenshots;
     std::optional<double> every;  // game seconds; 0.5 when not given
+    // The window's size in points, or a headless canvas's in pixels: width and height.
+    std::optional<std::pair<int, int>> size;
+    static constexpr unsigned kMinSize = 160;
+    static constexpr unsigned kMaxSize = 7680;
     // Developer aids, left out of the usage text. The last frame of a --frames run as PNG: the
     // main camera and the interface, rendered off-screen.
     std::optional<std::filesystem::path> screenshot;

@@ -29,6 +29,17 @@ class Engine;
 std::optional<std::string> ChooseVideoDriver(bool headless, const char* userDriver,
                                              const char* x11Display, const char* waylandDisplay);
 
+// A size in window points (a window) or pixels (a headless canvas).
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The window's size on a display whose usable area is `usable`: the wanted size, shrunk with its
+// proportions kept until it fits inside the usable area less a margin for the window's frame, and
+// never below the smallest size a window may take.
+WindowSize FitWindowToDisplay(WindowSize wanted, WindowSize usable);
+
 class Window {
   public:
     // The size the game draws in, whatever the window's size and pixel density.
@@ -41,16 +52,27 @@ class Window {
     // Starts SDL's video and opens the resizable, high-DPI aware window "Crashlab" with an
     // accelerated vsync renderer, or a software one when no accelerated renderer works. Returns
     // nullptr with SDL's reason when there is no display.
-    static std::unique_ptr<Window> OpenWindowed(std::string* error = nullptr);
+    // `size` is the wanted size in points (the logical size when absent); the window is fitted to
+    // the display it opens on and centred there.
+    static std::unique_ptr<Window> OpenWindowed(std::optional<WindowSize> size = std::nullopt,
+                                                std::string* error = nullptr);
     // No window, only SDL's event queue, so that SIGINT and SIGTERM still end the loop. With a
     // canvas, frames are drawn into an off-screen software surface of the logical size and can be
     // read back; without one, drawing is skipped.
-    static std::unique_ptr<Window> OpenHeadless(bool withCanvas, std::string* error = nullptr);
+    // `size` is the canvas's size in pixels (the logical size when absent).
+    static std::unique_ptr<Window> OpenHeadless(bool withCanvas,
+                                                std::optional<WindowSize> size = std::nullopt,
+                                                std::string* error = nullptr);
+    // The smallest window: a quarter of the logical size each way.
+    static constexpr WindowSize kMinimumSize{kLogicalWidth / 4, kLogicalHeight / 4};
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     bool headless() const { return window_ == nullptr; }
+    // The window's size in points now (not maximised or full screen: the size it was given or
+    // dragged to), or the canvas's size.
+    std::optional<WindowSize> restoredSize() const;
     // True when Present waits for the display, so the loop needs no pacing of its own.
     bool presentWaitsForDisplay() const { return vsync_ && !minimised_; }
     bool minimised() const { return minimised_; }
@@ -84,6 +106,7 @@ class Window {
     bool minimised_ = false;
     bool focused_ = true;
     bool quit_ = false;
+    WindowSize canvasSize_{kLogicalWidth, kLogicalHeight};
 };
 
 }  // namespace crashlab

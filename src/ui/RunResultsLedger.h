@@ -1,0 +1,25 @@
+#pragma once
+// The books of a finished run, kept the same way on the results screen and in a headless run: the
+// level's best score is stored (normal play only), the coins are worked out by source from the
+// run record (level, vehicle and doll bonuses), and later credited to the stored coins. The
+// results screen credits once its count-up is over; a headless run credits at once.
+#include <cstdint>
+
+#include "gameplay/RunServices.h"
+#include "ui/CoinReward.h"
+
+namespace crashlab {
+
+struct RunResultsEntry {
+    CoinReward reward;   // the coins with their label texts
+    RunResults results;  // nothing credited yet
+};
+
+// Stores the best score of the current level and works out the coins of a run that scored
+// `totalScore`. Counts the coins earned towards their achievement.
+RunResultsEntry ReckonRunResults(int64_t totalScore, float coinExchangeRate);
+
+// Adds the coins earned to the stored coins and notes them as credited.
+void CreditRunResults(RunResults& results);
+
+}  // namespace crashlab
