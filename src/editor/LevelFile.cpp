@@ -321,7 +321,7 @@ class GraphBuilder {
         Add(imageId, ArrayValue::SinglePrimitive(std::vector<uint8_t>(map.image)));
 
         std::vector<int32_t> propIds;
-        std::vector<Value> slots;
+        Values slots;
         for (size_t i = 0; i < map.param.size(); ++i) {
             propIds.push_back(Next());
             slots.push_back(Ref{propIds.back(), false});

@@ -136,9 +136,9 @@ Graph Flattened(const Graph& g) {
     out.header = g.header;
     out.libraries = g.libraries;
     out.classes = g.classes;
-    std::vector<Object> objects = g.Objects();
+    std::vector<Object> objects(g.Objects().begin(), g.Objects().end());
     std::reverse(objects.begin(), objects.end());
-    auto unnest = [](std::vector<Value>& values) {
+    auto unnest = [](Values& values) {
         for (Value& v : values)
             if (auto* r = std::get_if<Ref>(&v)) r->nested = false;
     };
