@@ -23,10 +23,12 @@ inline constexpr std::string_view kLibraryName =
 size_t ListCapacity(size_t count);
 
 nrbf::Result<EditorMap> FromGraph(const nrbf::Graph& graph);
+// The record graph of a document, as the formatter lays it out.
 nrbf::Graph ToGraph(const EditorMap& map);
 
 nrbf::Result<EditorMap> Read(std::span<const uint8_t> bytes);
-// Fails only for text that is not valid UTF-8.
+// The bytes of Encode(ToGraph(map)), written without building the graph. Fails only for text
+// that is not valid UTF-8 and for a time past the year 9999.
 nrbf::Result<std::vector<uint8_t>> Write(const EditorMap& map);
 
 }  // namespace crashlab::LevelFile
