@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serialization/AllocationMeter.h"
+#include "common/AllocationMeter.h"
 #include "serialization/NrbfFixtures.h"
 #include "serialization/NrbfGraphCheck.h"
 #include "serialization/NrbfStreamBuilder.h"

@@ -15,6 +15,8 @@ class AllocationMeter {
     size_t Bytes() const;
     // The largest single request.
     size_t Largest() const;
+    // Requests since the meter started.
+    size_t Count() const;
 };
 
 }  // namespace crashlab::testing
