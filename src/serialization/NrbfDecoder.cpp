@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -294,8 +295,12 @@ class Decoder {
             [&](auto& elements) {
                 using Element = typename std::decay_t<decltype(elements)>::value_type;
                 // The bytes are known to be present for fixed-size types, so this reserves no
-                // more than the input already holds.
-                if (FixedWireSize(type)) elements.reserve(count);
+                // more than the input already holds. A Char takes at least one byte, a Decimal
+                // two, so their reservations stay within the input as well.
+                const size_t fixed = FixedWireSize(type).value_or(0);
+                elements.reserve(fixed                         ? count
+                                 : type == PrimitiveType::Char ? std::min(count, Remaining())
+                                                               : std::min(count, Remaining() / 2));
                 for (size_t i = 0; i < count; ++i) {
                     Element element{};
                     if (!Read(element)) return false;
@@ -413,7 +418,12 @@ class Decoder {
 
     template <class Body>
     size_t AddObject(int32_t id, size_t offset, Body&& body, bool topLevel) {
-        ids_.Insert(id, objects_.size());
+        // The list grows by half, never past the cap on records, which each object needs one of.
+        if (objects_.size() == objects_.capacity())
+            objects_.reserve(std::min(
+                std::max(objects_.capacity() + objects_.capacity() / 2, objects_.size() + 16),
+                std::max(limits_.maxRecords, objects_.size() + 1)));
+        ids_.InsertNew(id, objects_.size());  // NewObjectId saw that the id is free
         Object& object = objects_.emplace_back();
         object.id = id;
         object.offset = offset;
@@ -448,6 +458,8 @@ class Decoder {
         std::unordered_set<std::string> seen;  // only for long member lists
         for (int32_t i = 0; i < memberCount; ++i) {
             const size_t nameAt = pos_;
+            if (++members_ > limits_.maxMembers) [[unlikely]]
+                return TooMany(nameAt, limits_.maxMembers, " class members in the stream");
             std::string member;
             if (!String(member, "a member name")) return false;
             if (IsDuplicate(metadata.memberNames, member, seen))
@@ -493,8 +505,14 @@ class Decoder {
         if (!Int32(id, "a ClassWithId record") || !NewObjectId(id, idAt)) return false;
         const size_t metadataAt = pos_;
         if (!Int32(metadataId, "a ClassWithId record")) return false;
-        const size_t* found = ids_.Find(metadataId);
-        const ClassValue* source = found ? objects_[*found].AsClass() : nullptr;
+        // Most ClassWithId records of a stream name the same few carriers; the last is kept.
+        const ClassValue* source = nullptr;
+        if (metadataId == lastCarrier_.first && lastCarrier_.second < objects_.size()) {
+            source = objects_[lastCarrier_.second].AsClass();
+        } else if (const size_t* found = ids_.Find(metadataId)) {
+            source = objects_[*found].AsClass();
+            if (source) lastCarrier_ = {metadataId, *found};
+        }
         if (!source)
             return Fail(metadataAt, "ClassWithId names metadata id " + std::to_string(metadataId) +
                                         ", which no earlier class record carries");
@@ -514,6 +532,13 @@ class Decoder {
         const size_t reserved = std::min({count, Remaining(), reservable_});
         reservable_ -= reserved;
         return graph_.NewValues(reserved);
+    }
+
+    // Puts `values` in place of `slots` with its allocator: an assignment would keep the
+    // allocator of `slots` (the ordinary heap) and copy the values over.
+    static void Adopt(Values& slots, Values&& values) {
+        std::destroy_at(&slots);
+        std::construct_at(&slots, std::move(values));
     }
 
     bool ArrayLength(size_t at, size_t length) {
@@ -544,7 +569,7 @@ class Decoder {
         }
         array.elementType =
             type == RecordType::ArraySingleString ? MemberType::OfString() : MemberType::OfObject();
-        array.items = NewValues(static_cast<size_t>(length));
+        Adopt(array.items, NewValues(static_cast<size_t>(length)));
         const size_t object = AddObject(id, at, std::move(array), topLevel);
         if (length)
             frame =
@@ -603,7 +628,7 @@ class Decoder {
             AddObject(id, at, std::move(array), topLevel);
             return true;
         }
-        array.items = NewValues(total);
+        Adopt(array.items, NewValues(total));
         const size_t object = AddObject(id, at, std::move(array), topLevel);
         if (total) frame = Frame{object, total, false};
         return true;
@@ -663,10 +688,19 @@ class Decoder {
         return ReadPrimitive(type, value);
     }
 
+    // Room for `more` slots. A list beyond its reservation grows by half, never past the slots
+    // its object has, so a large array holds at most half as much again as it has read.
+    static void Room(Values& slots, const Frame& frame, size_t more) {
+        if (slots.size() + more <= slots.capacity()) return;
+        slots.reserve(std::min(
+            std::max(slots.capacity() + slots.capacity() / 2, slots.size() + more), frame.count));
+    }
+
     // Fills the next slot(s) of the innermost frame from one record (or one raw primitive).
     bool ReadSlot() {
         Frame& frame = frames_.back();
         Values& slots = Slots(frame);
+        Room(slots, frame, 1);
         const size_t at = pos_;
         // A raw primitive of the declared type, or else a record that describes itself.
         if (frame.types && frame.types[frame.filled].binaryType == BinaryType::Primitive) {
@@ -721,6 +755,7 @@ class Decoder {
                                         " slots left in object " +
                                         std::to_string(objects_[frame.object].id));
                 if (!CountSlots(at, count)) return false;
+                Room(slots, frame, count);
                 slots.insert(slots.end(), count, Value{Null{}});
                 frame.filled += count;
                 return true;
@@ -890,7 +925,9 @@ class Decoder {
     std::vector<std::pair<int32_t, size_t>> references_;  // id, offset of the MemberReference
     size_t records_ = 0;
     size_t slots_ = 0;
-    size_t reservable_ = limits_.maxValueSlots;  // slots Values() may still reserve
+    size_t members_ = 0;
+    std::pair<int32_t, size_t> lastCarrier_{0, SIZE_MAX};  // id, position of a class carrier
+    size_t reservable_ = limits_.maxValueSlots;            // slots Values() may still reserve
     size_t topLevelObjects_ = 0;
 };
 

@@ -60,8 +60,7 @@ ArrayValue ArrayValue::BinarySingle(MemberType elementType, Values items) {
 }
 
 Graph::Graph(size_t objects, size_t slots)
-    : block_(std::make_unique<std::pmr::monotonic_buffer_resource>(
-          std::max<size_t>(objects * sizeof(Object) + slots * sizeof(Value), 4096))),
+    : block_(std::make_unique<GraphBlock>(objects * sizeof(Object) + slots * sizeof(Value))),
       objects_(block_.get()) {
     objects_.reserve(objects);
 }

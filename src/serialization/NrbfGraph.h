@@ -39,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+#include "serialization/NrbfBlock.h"
 #include "serialization/NrbfIdIndex.h"
 #include "serialization/NrbfPrimitive.h"
 #include "serialization/NrbfTypes.h"
@@ -271,7 +272,7 @@ class Graph {
     friend struct GraphAccess;
 
     // Declared before the objects, so that the objects go first when a graph is destroyed.
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> block_;
+    std::unique_ptr<GraphBlock> block_;
     std::pmr::vector<Object> objects_;
     IdIndex index_;
 };

@@ -15,6 +15,11 @@ const size_t* IdIndex::Find(int32_t id) const {
 
 bool IdIndex::Insert(int32_t id, size_t position) {
     if (Find(id)) return false;
+    InsertNew(id, position);
+    return true;
+}
+
+void IdIndex::InsertNew(int32_t id, size_t position) {
     std::vector<size_t>& table = Table(id);
     const uint64_t slot = Magnitude(id);
     // A table grows to at most four times the ids held plus a thousand (8 bytes a slot, against
@@ -29,7 +34,6 @@ bool IdIndex::Insert(int32_t id, size_t position) {
     else
         far_.emplace(id, position);
     ++count_;
-    return true;
 }
 
 void IdIndex::Reserve(size_t count) {

@@ -18,6 +18,8 @@ class IdIndex {
     bool Contains(int32_t id) const { return Find(id) != nullptr; }
     // Stores `position` for `id`. False (and nothing stored) when the id is already taken.
     bool Insert(int32_t id, size_t position);
+    // The same for an id known not to be taken (Contains said so).
+    void InsertNew(int32_t id, size_t position);
     // Room for ids up to `count` on either side without growing.
     void Reserve(size_t count);
     size_t size() const { return count_; }
