@@ -24,7 +24,11 @@ EditorMap BigLevel() {
         p.speed = i % 5 ? i % 10 - 5 : EditorObjectParameter::kNoSpeed;
         map.param.push_back(p);
     }
-    map.image.assign(60000, 0x5A);  // about the size of a 400 x 400 PNG thumbnail
+    // A 400 x 400 PNG thumbnail's header (all the reader looks at), padded to the size such a
+    // thumbnail has.
+    map.image = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,   0, 0, 13, 'I', 'H', 'D',
+                 'R',  0,   0,   1,   144,  0,    0,    1,    144, 8, 6, 0,  0,   0};
+    map.image.resize(60000, 0x5A);
     return map;
 }
 

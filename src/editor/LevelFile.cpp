@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/LevelChecks.h"
 #include "editor/LevelLayout.h"
 
 namespace crashlab::LevelFile {
@@ -267,7 +268,7 @@ class PropCache {
 };
 
 bool ReadList(ClassReader& owner, std::optional<Error>& err,
-              std::vector<EditorObjectParameter>& out) {
+              std::vector<EditorObjectParameter>& out, std::vector<size_t>* offsets) {
     const Graph& g = owner.graph();
     if (!owner.Declared("param", BinaryType::SystemClass, PrimitiveType::Null, kListClass))
         return false;
@@ -285,23 +286,32 @@ bool ReadList(ClassReader& owner, std::optional<Error>& err,
     const ArrayValue* items = itemsObj ? itemsObj->AsArray() : nullptr;
     if (!items) return list.Fail("List._items does not hold an array");
     ClassReader arr(g, *itemsObj, err);
-    if (items->lengths.size() != 1 || !items->lowerBounds.empty() || items->HasPrimitiveItems())
+    if (items->shape != ArrayShape::Single || items->lengths.size() != 1 ||
+        !items->lowerBounds.empty() || items->HasPrimitiveItems())
         return arr.Fail("List._items is not a single-dimension array of objects");
-    if (items->elementType.binaryType == BinaryType::Class &&
-        items->elementType.className != "EditorObjectParameter")
-        return arr.Fail("List._items holds '" + items->elementType.className +
-                        "', not EditorObjectParameter");
+    const MemberType& element = items->elementType;
+    const Library* library =
+        element.binaryType == BinaryType::Class ? g.FindLibrary(element.libraryId) : nullptr;
+    if (element.binaryType != BinaryType::Class || element.className != "EditorObjectParameter" ||
+        !library || library->name != kLibraryName)
+        return arr.Fail("List._items is typed " +
+                        (element.binaryType == BinaryType::Class
+                             ? "'" + element.className + "[]'"
+                             : std::string(Name(element.binaryType)) + "[]") +
+                        ", not EditorObjectParameter[] of the game library");
     if (size < 0 || static_cast<size_t>(size) > items->items.size())
         return list.Fail("List._size " + std::to_string(size) + " does not fit its array of " +
                          std::to_string(items->items.size()));
     out.clear();
     out.resize(static_cast<size_t>(size));  // bounded by the array that actually arrived
+    if (offsets) offsets->resize(static_cast<size_t>(size));
     PropCache props(g);
     for (size_t i = 0; i < static_cast<size_t>(size); ++i) {
         const Object* propObj = g.Target(items->items[i]);
         if (!propObj || !propObj->AsClass())
             return arr.Fail("prop " + std::to_string(i) + " is missing");
         if (!props.Read(*propObj, err, out[i])) return false;
+        if (offsets) (*offsets)[i] = propObj->offset;
     }
     for (size_t i = static_cast<size_t>(size); i < items->items.size(); ++i)
         if (!IsNull(items->items[i]))
@@ -311,7 +321,7 @@ bool ReadList(ClassReader& owner, std::optional<Error>& err,
 }
 
 // `owned` is the graph itself when the caller gives it up: the picture is then moved out.
-bool ReadImage(ClassReader& owner, Graph* owned, std::vector<uint8_t>& out) {
+bool ReadImage(ClassReader& owner, Graph* owned, std::vector<uint8_t>& out, size_t* offset) {
     if (!owner.Declared("image", BinaryType::PrimitiveArray, PrimitiveType::Byte)) return false;
     const Value& v = owner.Get("image");
     if (IsNull(v)) {
@@ -321,8 +331,12 @@ bool ReadImage(ClassReader& owner, Graph* owned, std::vector<uint8_t>& out) {
     const Object* obj = owner.graph().Target(v);
     const ArrayValue* arr = obj ? obj->AsArray() : nullptr;
     const auto* bytes = arr ? std::get_if<std::vector<uint8_t>>(&arr->primitives) : nullptr;
-    if (!arr || !arr->HasPrimitiveItems() || !bytes || arr->lengths.size() != 1)
-        return owner.Fail("EditorMap.image is not a byte array");
+    const bool zeroBased =
+        arr && (arr->shape == ArrayShape::Single ||
+                (arr->shape == ArrayShape::SingleOffset && arr->lowerBounds == std::vector{0}));
+    if (!arr || !arr->HasPrimitiveItems() || !bytes || arr->lengths.size() != 1 || !zeroBased)
+        return owner.Fail("EditorMap.image is not a zero-based byte array");
+    *offset = obj->offset;
     if (owned)
         out = std::move(std::get<std::vector<uint8_t>>(
             std::get<ArrayValue>(*owned->MutableBody(obj->id)).primitives));
@@ -331,9 +345,10 @@ bool ReadImage(ClassReader& owner, Graph* owned, std::vector<uint8_t>& out) {
     return true;
 }
 
-Result<EditorMap> Map(const Graph& graph, Graph* owned) {
+Result<EditorMap> Map(const Graph& graph, Graph* owned, Offsets& where) {
     const Object* root = graph.Root();
     if (!root) return Error{0, "the stream has no root object"};
+    where.map = where.image = root->offset;
     std::optional<Error> err;
     ClassReader r(graph, *root, err);
     EditorMap map;
@@ -342,11 +357,11 @@ Result<EditorMap> Map(const Graph& graph, Graph* owned) {
                              {"time", "mapName", "param", "dollPostion", "camPos", "camOrthor",
                               "boundX", "boundY", "image", "isInvalid", "canUpload"}) &&
                     r.Primitive("time", PrimitiveType::DateTime, time) &&
-                    r.String("mapName", map.mapName) && ReadList(r, err, map.param) &&
+                    r.String("mapName", map.mapName) && ReadList(r, err, map.param, &where.props) &&
                     r.Vector2("dollPostion", map.dollPostion) && r.Vector2("camPos", map.camPos) &&
                     r.Primitive("camOrthor", PrimitiveType::Single, map.camOrthor) &&
                     r.Vector2("boundX", map.boundX) && r.Vector2("boundY", map.boundY) &&
-                    ReadImage(r, owned, map.image) &&
+                    ReadImage(r, owned, map.image, &where.image) &&
                     r.Primitive("isInvalid", PrimitiveType::Boolean, map.isInvalid) &&
                     r.Primitive("canUpload", PrimitiveType::Boolean, map.canUpload);
     if (!ok) return err ? *err : Error{root->offset, "unreadable level"};
@@ -358,18 +373,39 @@ Result<EditorMap> Map(const Graph& graph, Graph* owned) {
     return map;
 }
 
+// Every check in turn: the decoder's caps and the layout, the graph, the document's classes;
+// each stops at its first fault. Then the values, where every fault is listed in `faults`.
+Result<EditorMap> Load(std::span<const uint8_t> bytes, const ValueLimits& limits,
+                       std::vector<Error>* faults) {
+    Result<Graph> graph = Decode(bytes, DecoderLimits());
+    if (!graph) return graph.error();
+    if (std::optional<Error> fault = CheckGraph(graph.value())) return *fault;
+    Offsets where;
+    Result<EditorMap> map = Map(graph.value(), &graph.value(), where);
+    if (!map) return map;
+    std::vector<Error> found = CheckValues(map.value(), where, limits);
+    if (found.empty()) return map;
+    Error first = found.front();
+    if (faults) *faults = std::move(found);
+    return first;
+}
+
 }  // namespace
 
 Result<EditorMap> FromGraph(const Graph& graph) {
-    return Map(graph, nullptr);
+    Offsets where;
+    return Map(graph, nullptr, where);
 }
 
-Result<EditorMap> Read(std::span<const uint8_t> bytes) {
-    Limits limits;
-    limits.maxStreamBytes = size_t{32} << 20;  // a level with its picture is a few hundred KiB
-    Result<Graph> graph = Decode(bytes, limits);
-    if (!graph) return graph.error();
-    return Map(graph.value(), &graph.value());
+Result<EditorMap> Read(std::span<const uint8_t> bytes, const ValueLimits& limits) {
+    return Load(bytes, limits, nullptr);
+}
+
+std::vector<Error> Check(std::span<const uint8_t> bytes, const ValueLimits& limits) {
+    std::vector<Error> faults;
+    Result<EditorMap> map = Load(bytes, limits, &faults);
+    if (!map && faults.empty()) faults.push_back(map.error());
+    return faults;
 }
 
 }  // namespace crashlab::LevelFile

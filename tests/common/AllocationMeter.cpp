@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include <malloc.h>
 
 namespace {
 
@@ -14,6 +17,23 @@ std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_bytes{0};
 std::atomic<size_t> g_largest{0};
 std::atomic<size_t> g_count{0};
+std::atomic<int64_t> g_live{0};  // usable bytes held, counted from the meter's start
+std::atomic<int64_t> g_peak{0};
+
+void Hold(void* p) noexcept {
+    if (!p || !g_counting.load(std::memory_order_relaxed)) return;
+    const int64_t live = g_live.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
+                         static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void Release(void* p) noexcept {
+    if (p && g_counting.load(std::memory_order_relaxed))
+        g_live.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
 
 void Count(std::size_t size) noexcept {
     if (g_counting.load(std::memory_order_relaxed)) {
@@ -27,14 +47,19 @@ void Count(std::size_t size) noexcept {
 
 void* Allocate(std::size_t size) noexcept {
     Count(size);
-    return std::malloc(size ? size : 1);
+    void* p = std::malloc(size ? size : 1);
+    Hold(p);
+    return p;
 }
 
 // Polymorphic memory resources ask for their buffers with an alignment.
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     Count(size);
     const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
-    return std::aligned_alloc(align, (std::max<std::size_t>(size, 1) + align - 1) / align * align);
+    void* p =
+        std::aligned_alloc(align, (std::max<std::size_t>(size, 1) + align - 1) / align * align);
+    Hold(p);
+    return p;
 }
 
 }  // namespace
@@ -66,40 +91,40 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return AllocateAligned(size, alignment);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 
 namespace crashlab::testing {
@@ -108,6 +133,8 @@ AllocationMeter::AllocationMeter() {
     g_bytes = 0;
     g_largest = 0;
     g_count = 0;
+    g_live = 0;
+    g_peak = 0;
     g_counting = true;
 }
 
@@ -125,6 +152,10 @@ size_t AllocationMeter::Largest() const {
 
 size_t AllocationMeter::Count() const {
     return g_count;
+}
+
+size_t AllocationMeter::Peak() const {
+    return static_cast<size_t>(std::max<int64_t>(g_peak, 0));
 }
 
 }  // namespace crashlab::testing

@@ -17,6 +17,9 @@ class AllocationMeter {
     size_t Largest() const;
     // Requests since the meter started.
     size_t Count() const;
+    // The most bytes held at once since the meter started (malloc's usable sizes; frees of
+    // memory taken before the meter started lower it).
+    size_t Peak() const;
 };
 
 }  // namespace crashlab::testing

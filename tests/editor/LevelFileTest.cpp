@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/LevelFile.h"
+#include "platform/PngCodec.h"
 #include "serialization/NrbfDecoder.h"
 #include "serialization/NrbfEncoder.h"
 
@@ -25,16 +26,22 @@ EditorObjectParameter Prop(int32_t id, std::string name, float x, int32_t speed)
     return p;
 }
 
+// A real PNG of w x h pixels.
+std::vector<uint8_t> Png(int w, int h) {
+    Picture picture{w, h, std::vector<Rgba>(static_cast<size_t>(w) * h, Rgba{200, 40, 10, 255})};
+    return EncodePng(picture).value_or(std::vector<uint8_t>{});
+}
+
 EditorMap FiveProps() {
     EditorMap map("Jump #2");
     for (int i = 0; i < 5; ++i)
         map.param.push_back(Prop(i, i == 2 ? "PISTON" : "SAW", 10.0f * i,
-                                 i == 3 ? EditorObjectParameter::kNoSpeed : i * 7));
+                                 i == 3 ? EditorObjectParameter::kNoSpeed : 2 * i + 1));
     map.dollPostion = {30, 10};
     map.camPos = {-4, 2.5f};
     map.camOrthor = 37.5f;
     map.boundX = {-120, 140};
-    map.image = {0x89, 'P', 'N', 'G', 0, 1, 2, 255};
+    map.image = Png(3, 2);
     map.isInvalid = false;
     map.time = LevelTime{638700000000000000, LevelTime::Kind::Local};
     return map;
