@@ -17,10 +17,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: crashlab-lvl COMMAND ...\n"
-    "  check FILE       exit 0 when FILE is a readable level; else print the error and exit 1\n"
+    "  check FILE       apply every check the game applies to a level file: exit 0 when all\n"
+    "                   pass, else print each fault with the offset of its record and exit 1\n"
     "  dump FILE        print the level as JSON (the form `build` reads)\n"
     "  inspect FILE     print any MS-NRBF stream as its record graph in JSON\n"
-    "  build JSON OUT   write the level described by JSON to OUT\n"
+    "  build JSON OUT   write the level described by JSON to OUT; refused when the level would\n"
+    "                   fail `check`\n"
     "exit codes: 0 ok, 1 the file is not readable (or cannot be written), 2 usage error\n";
 
 int Usage(const std::string& problem) {
@@ -39,15 +41,19 @@ std::span<const uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
+// Prints every fault, "FILE: offset N: check: what", and says whether there was none.
+bool Report(const std::string& path, const std::vector<nrbf::Error>& faults) {
+    for (const nrbf::Error& fault : faults)
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), fault.Describe().c_str());
+    return faults.empty();
+}
+
 int Check(const std::string& path, bool dump) {
     auto bytes = Read(path);
     if (!bytes) return 1;
-    auto map = LevelFile::Read(Bytes(*bytes));
-    if (!map) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), map.error().Describe().c_str());
-        return 1;
-    }
-    if (dump) std::cout << LevelJson::ToJson(map.value()).dump(2) << "\n";
+    if (!Report(path, LevelFile::Check(Bytes(*bytes)))) return 1;
+    if (dump)
+        std::cout << LevelJson::ToJson(LevelFile::Read(Bytes(*bytes)).value()).dump(2) << "\n";
     return 0;
 }
 
@@ -78,6 +84,7 @@ int Build(const std::string& in, const std::string& out) {
         return 1;
     }
     const auto& data = bytes.value();
+    if (!Report(in, LevelFile::Check(data))) return 1;
     if (!Files::AtomicSave(
             out, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
             &error)) {

@@ -28,12 +28,12 @@ struct EditorObjectParameter {
     // Speed of a prop that has no adjustable speed.
     static constexpr int32_t kNoSpeed = std::numeric_limits<int32_t>::min();
 
-    int32_t id = 0;           // index into the editor prop catalogue
-    std::string objectName;   // the prop kind's name, e.g. "SAW"; informational
-    CustomVector2 pos;        // position in the map frame
-    float angle = 0;          // degrees about the view axis, 0 <= angle < 360
-    CustomVector3 baseScale;  // the template's base scale; informational
-    CustomVector3 scale;
+    int32_t id = 0;                    // index into the editor prop catalogue
+    std::string objectName;            // the prop kind's name, e.g. "SAW"; informational
+    CustomVector2 pos;                 // position in the map frame
+    float angle = 0;                   // degrees about the view axis, 0 <= angle < 360
+    CustomVector3 baseScale{1, 1, 1};  // the template's base scale; informational
+    CustomVector3 scale{1, 1, 1};
     bool isStaticObject = false;
     int32_t speed = kNoSpeed;
 

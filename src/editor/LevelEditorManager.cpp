@@ -23,39 +23,70 @@ std::string LevelEditorManager::CorrectName(std::string_view text) {
     return out;
 }
 
-fs::path LevelEditorManager::LevelFolder() {
-    auto data = Files::DataFolder();
-    return (data ? *data : fs::path(".")) / "CustomLevels";
+uintmax_t LevelEditorManager::MaxFileBytes() {
+    return LevelFile::DecoderLimits().maxStreamBytes;
+}
+
+std::optional<fs::path> LevelEditorManager::LevelFolder(std::string* error) {
+    std::string why;
+    auto data = Files::DataFolder(&why);
+    if (!data) {
+        if (error) *error = "no data folder to keep levels in" + (why.empty() ? "" : ": " + why);
+        return std::nullopt;
+    }
+    return *data / "CustomLevels";
 }
 
 namespace {
-bool EnsureFolder(std::string* error) {
+// A cleaned name of spaces alone (or none) names no level: its file would be ".lvl", hidden from
+// listings, or a name of blanks.
+bool Nameless(const std::string& clean) {
+    return clean.find_first_not_of(' ') == std::string::npos;
+}
+
+// The level folder, created if need be; nullopt with the reason otherwise.
+std::optional<fs::path> EnsureFolder(std::string* error) {
+    auto folder = LevelEditorManager::LevelFolder(error);
+    if (!folder) return std::nullopt;
     std::error_code ec;
-    fs::create_directories(LevelEditorManager::LevelFolder(), ec);
+    fs::create_directories(*folder, ec);
     if (ec) {
-        if (error)
-            *error =
-                "cannot create " + LevelEditorManager::LevelFolder().string() + ": " + ec.message();
-        return false;
+        if (error) *error = "cannot create " + folder->string() + ": " + ec.message();
+        return std::nullopt;
     }
-    return true;
+    return folder;
+}
+
+fs::path FileIn(const fs::path& folder, std::string_view name) {
+    return folder / (std::string(name) + "." + std::string(LevelEditorManager::kExtension));
 }
 }  // namespace
 
-fs::path LevelEditorManager::GetLocalLevelPath(std::string_view name, std::string_view ext) {
-    return LevelFolder() / (std::string(name) + "." + std::string(ext));
+std::optional<fs::path> LevelEditorManager::GetLocalLevelPath(std::string_view name,
+                                                              std::string_view ext) {
+    auto folder = LevelFolder();
+    if (!folder) return std::nullopt;
+    return *folder / (std::string(name) + "." + std::string(ext));
 }
 
 bool LevelEditorManager::CheckLevelExist(std::string_view name) {
-    EnsureFolder(nullptr);
+    const std::string clean = CorrectName(name);
+    auto folder = EnsureFolder(nullptr);
+    if (Nameless(clean) || !folder) return false;
     std::error_code ec;
-    return fs::is_regular_file(GetLocalLevelPath(CorrectName(name), kExtension), ec);
+    return fs::is_regular_file(FileIn(*folder, clean), ec);
 }
 
 bool LevelEditorManager::SaveLevel(const EditorMap& level) {
     const std::string fileName = CorrectName(level.mapName);
+    if (Nameless(fileName)) {
+        Log::Error("SaveLevel: the name '" + level.mapName +
+                   "' has no letter or digit to name its file by");
+        return false;
+    }
     std::string error;
-    if (!EnsureFolder(&error)) {
+    auto folder = EnsureFolder(&error);
+    if (!folder) {
         Log::Error("SaveLevel: " + error);
         return false;
     }
@@ -67,7 +98,7 @@ bool LevelEditorManager::SaveLevel(const EditorMap& level) {
     }
     const auto& data = bytes.value();
     if (!Files::AtomicSave(
-            GetLocalLevelPath(fileName, kExtension),
+            FileIn(*folder, fileName),
             std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &error)) {
         Log::Error("SaveLevel: " + error);
         return false;
@@ -77,10 +108,16 @@ bool LevelEditorManager::SaveLevel(const EditorMap& level) {
 }
 
 void LevelEditorManager::DeleteLevel(std::string_view name) {
-    EnsureFolder(nullptr);
     const std::string clean = CorrectName(name);
+    std::string error;
+    auto folder = EnsureFolder(&error);
+    if (!folder) {
+        Log::Error("DeleteLevel: " + error);
+        return;
+    }
+    if (Nameless(clean)) return;
     std::error_code ec;
-    const fs::path path = GetLocalLevelPath(clean, kExtension);
+    const fs::path path = FileIn(*folder, clean);
     if (!fs::is_regular_file(path, ec)) return;
     if (!fs::remove(path, ec) || ec) {
         Log::Error("DeleteLevel: cannot delete " + path.string() + ": " + ec.message());
@@ -92,19 +129,20 @@ void LevelEditorManager::DeleteLevel(std::string_view name) {
 std::vector<EditorMap> LevelEditorManager::LoadLevels() {
     std::vector<EditorMap> levels;
     std::string error;
-    if (!EnsureFolder(&error)) {
+    auto folder = EnsureFolder(&error);
+    if (!folder) {
         Log::Error("LoadLevels: " + error);
         return levels;
     }
     std::error_code ec;
-    for (fs::directory_iterator it(LevelFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".lvl") continue;
         if (auto level = LoadLevel(it->path(), &error))
             levels.push_back(std::move(*level));
         else
             Log::Error("LoadLevels: skipped " + it->path().filename().string() + ": " + error);
     }
-    if (ec) Log::Error("LoadLevels: cannot list " + LevelFolder().string() + ": " + ec.message());
+    if (ec) Log::Error("LoadLevels: cannot list " + folder->string() + ": " + ec.message());
     return levels;
 }
 
@@ -117,7 +155,7 @@ std::optional<EditorMap> ReadLevelFile(const fs::path& path, std::string* error)
         if (error) *error = "cannot open " + path.string() + ": " + ec.message();
         return std::nullopt;
     }
-    if (size > LevelEditorManager::kMaxFileBytes) {
+    if (size > LevelEditorManager::MaxFileBytes()) {
         if (error)
             *error =
                 path.string() + " is too large to be a level (" + std::to_string(size) + " bytes)";
@@ -146,7 +184,7 @@ std::optional<EditorMap> LevelEditorManager::LoadLevel(const fs::path& path, std
 }
 
 bool LevelEditorManager::CheckLevelPathIsValid(const fs::path& path) {
-    EnsureFolder(nullptr);
+    EnsureFolder(nullptr);  // as every operation does; reading `path` does not need it
     return ReadLevelFile(path, nullptr).has_value();
 }
 

@@ -1,9 +1,11 @@
 #include "editor/LevelFile.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
-#include "serialization/NrbfEncoder.h"
+#include "editor/LevelChecks.h"
+#include "editor/LevelLayout.h"
 
 namespace crashlab::LevelFile {
 
@@ -11,10 +13,7 @@ using namespace nrbf;
 
 namespace {
 
-const std::string kListClass =
-    "System.Collections.Generic.List`1[[EditorObjectParameter, " + std::string(kLibraryName) + "]]";
-
-constexpr int32_t kLibraryId = 2;
+const std::string& kListClass = LevelLayout::ListClassName();
 
 // ---- reading -------------------------------------------------------------------------------
 
@@ -156,8 +155,120 @@ bool ReadProp(const Graph& g, const Object& o, std::optional<Error>& err,
            r.Primitive("speed", PrimitiveType::Int32, p.speed);
 }
 
+// Props after the first of a class read by member position instead of by name. Everything the
+// strict reader checks about a class (its name, library, member names and declared types) holds
+// for every object of that class once it held for one, so only the values are left to check. A
+// value that would fail sends the prop through the strict reader, which then says why, so the
+// errors are the same either way.
+class PropCache {
+  public:
+    explicit PropCache(const Graph& g) : graph_(g), kinds_(g.classes.size(), Kind::Unchecked) {}
+
+    bool Read(const Object& o, std::optional<Error>& err, EditorObjectParameter& p) {
+        if (Fast(o, p)) return true;
+        if (!ReadProp(graph_, o, err, p)) return false;
+        Learn(o);
+        return true;
+    }
+
+  private:
+    enum class Kind : uint8_t { Unchecked, Prop, Vector2, Vector3 };
+    // Member positions of id, objectName, pos, angle, baseScale, scale, isStaticObject, speed.
+    using PropLayout = std::array<uint8_t, 8>;
+    // Member positions of X, Y (and Z).
+    using VectorLayout = std::array<uint8_t, 3>;
+
+    static constexpr std::array<std::string_view, 8> kPropMembers = {
+        "id", "objectName", "pos", "angle", "baseScale", "scale", "isStaticObject", "speed"};
+    static constexpr std::array<std::string_view, 3> kVectorMembers = {"X", "Y", "Z"};
+
+    // After the strict reader accepted `o`: its class and those of its vectors are checked.
+    void Learn(const Object& o) {
+        const ClassValue& prop = *o.AsClass();
+        const ClassMetadata& meta = graph_.classes[prop.classIndex];
+        PropLayout layout{};
+        for (size_t i = 0; i < layout.size(); ++i)
+            layout[i] = static_cast<uint8_t>(*meta.FindMember(kPropMembers[i]));
+        Remember(prop.classIndex, Kind::Prop);
+        propLayouts_[prop.classIndex] = layout;
+        LearnVector(prop.members[layout[2]], Kind::Vector2, 2);
+        LearnVector(prop.members[layout[4]], Kind::Vector3, 3);
+        LearnVector(prop.members[layout[5]], Kind::Vector3, 3);
+    }
+
+    void LearnVector(const Value& v, Kind kind, size_t axes) {
+        const ClassValue& vector = *graph_.Target(v)->AsClass();
+        const ClassMetadata& meta = graph_.classes[vector.classIndex];
+        VectorLayout layout{};
+        for (size_t i = 0; i < axes; ++i)
+            layout[i] = static_cast<uint8_t>(*meta.FindMember(kVectorMembers[i]));
+        Remember(vector.classIndex, kind);
+        vectorLayouts_[vector.classIndex] = layout;
+    }
+
+    void Remember(size_t classIndex, Kind kind) {
+        kinds_[classIndex] = kind;
+        if (kind == Kind::Prop && propLayouts_.size() <= classIndex)
+            propLayouts_.resize(graph_.classes.size());
+        if (kind != Kind::Prop && vectorLayouts_.size() <= classIndex)
+            vectorLayouts_.resize(graph_.classes.size());
+    }
+
+    const ClassValue* OfKind(const Object* o, Kind kind) const {
+        const ClassValue* value = o ? o->AsClass() : nullptr;
+        if (!value || value->classIndex >= kinds_.size() || kinds_[value->classIndex] != kind)
+            return nullptr;
+        return value;
+    }
+
+    template <class T>
+    static bool Get(const Values& members, uint8_t at, T& out) {
+        const T* v = AsPrimitive<T>(members[at]);
+        if (!v) return false;
+        out = *v;
+        return true;
+    }
+
+    bool Vector(const Value& v, CustomVector2& out) const {
+        const ClassValue* c = OfKind(graph_.Target(v), Kind::Vector2);
+        if (!c) return false;
+        const VectorLayout& at = vectorLayouts_[c->classIndex];
+        return Get(c->members, at[0], out.X) && Get(c->members, at[1], out.Y);
+    }
+    bool Vector(const Value& v, CustomVector3& out) const {
+        const ClassValue* c = OfKind(graph_.Target(v), Kind::Vector3);
+        if (!c) return false;
+        const VectorLayout& at = vectorLayouts_[c->classIndex];
+        return Get(c->members, at[0], out.X) && Get(c->members, at[1], out.Y) &&
+               Get(c->members, at[2], out.Z);
+    }
+
+    bool Fast(const Object& o, EditorObjectParameter& p) const {
+        const ClassValue* prop = OfKind(&o, Kind::Prop);
+        if (!prop) return false;
+        const PropLayout& at = propLayouts_[prop->classIndex];
+        const Values& m = prop->members;
+        const Value& name = m[at[1]];
+        if (IsNull(name)) {
+            p.objectName.clear();
+        } else {
+            const Object* text = graph_.Target(name);
+            if (!text || !text->AsString()) return false;
+            p.objectName = text->AsString()->text;
+        }
+        return Get(m, at[0], p.id) && Vector(m[at[2]], p.pos) && Get(m, at[3], p.angle) &&
+               Vector(m[at[4]], p.baseScale) && Vector(m[at[5]], p.scale) &&
+               Get(m, at[6], p.isStaticObject) && Get(m, at[7], p.speed);
+    }
+
+    const Graph& graph_;
+    std::vector<Kind> kinds_;  // per class index
+    std::vector<PropLayout> propLayouts_;
+    std::vector<VectorLayout> vectorLayouts_;
+};
+
 bool ReadList(ClassReader& owner, std::optional<Error>& err,
-              std::vector<EditorObjectParameter>& out) {
+              std::vector<EditorObjectParameter>& out, std::vector<size_t>* offsets) {
     const Graph& g = owner.graph();
     if (!owner.Declared("param", BinaryType::SystemClass, PrimitiveType::Null, kListClass))
         return false;
@@ -175,24 +286,32 @@ bool ReadList(ClassReader& owner, std::optional<Error>& err,
     const ArrayValue* items = itemsObj ? itemsObj->AsArray() : nullptr;
     if (!items) return list.Fail("List._items does not hold an array");
     ClassReader arr(g, *itemsObj, err);
-    if (items->lengths.size() != 1 || !items->lowerBounds.empty() || items->HasPrimitiveItems())
+    if (items->shape != ArrayShape::Single || items->lengths.size() != 1 ||
+        !items->lowerBounds.empty() || items->HasPrimitiveItems())
         return arr.Fail("List._items is not a single-dimension array of objects");
-    if (items->elementType.binaryType == BinaryType::Class &&
-        items->elementType.className != "EditorObjectParameter")
-        return arr.Fail("List._items holds '" + items->elementType.className +
-                        "', not EditorObjectParameter");
+    const MemberType& element = items->elementType;
+    const Library* library =
+        element.binaryType == BinaryType::Class ? g.FindLibrary(element.libraryId) : nullptr;
+    if (element.binaryType != BinaryType::Class || element.className != "EditorObjectParameter" ||
+        !library || library->name != kLibraryName)
+        return arr.Fail("List._items is typed " +
+                        (element.binaryType == BinaryType::Class
+                             ? "'" + element.className + "[]'"
+                             : std::string(Name(element.binaryType)) + "[]") +
+                        ", not EditorObjectParameter[] of the game library");
     if (size < 0 || static_cast<size_t>(size) > items->items.size())
         return list.Fail("List._size " + std::to_string(size) + " does not fit its array of " +
                          std::to_string(items->items.size()));
     out.clear();
-    out.reserve(static_cast<size_t>(size));  // bounded by the array that actually arrived
+    out.resize(static_cast<size_t>(size));  // bounded by the array that actually arrived
+    if (offsets) offsets->resize(static_cast<size_t>(size));
+    PropCache props(g);
     for (size_t i = 0; i < static_cast<size_t>(size); ++i) {
         const Object* propObj = g.Target(items->items[i]);
         if (!propObj || !propObj->AsClass())
             return arr.Fail("prop " + std::to_string(i) + " is missing");
-        EditorObjectParameter p;
-        if (!ReadProp(g, *propObj, err, p)) return false;
-        out.push_back(std::move(p));
+        if (!props.Read(*propObj, err, out[i])) return false;
+        if (offsets) (*offsets)[i] = propObj->offset;
     }
     for (size_t i = static_cast<size_t>(size); i < items->items.size(); ++i)
         if (!IsNull(items->items[i]))
@@ -201,7 +320,8 @@ bool ReadList(ClassReader& owner, std::optional<Error>& err,
     return true;
 }
 
-bool ReadImage(ClassReader& owner, std::vector<uint8_t>& out) {
+// `owned` is the graph itself when the caller gives it up: the picture is then moved out.
+bool ReadImage(ClassReader& owner, Graph* owned, std::vector<uint8_t>& out, size_t* offset) {
     if (!owner.Declared("image", BinaryType::PrimitiveArray, PrimitiveType::Byte)) return false;
     const Value& v = owner.Get("image");
     if (IsNull(v)) {
@@ -211,24 +331,24 @@ bool ReadImage(ClassReader& owner, std::vector<uint8_t>& out) {
     const Object* obj = owner.graph().Target(v);
     const ArrayValue* arr = obj ? obj->AsArray() : nullptr;
     const auto* bytes = arr ? std::get_if<std::vector<uint8_t>>(&arr->primitives) : nullptr;
-    if (!arr || !arr->HasPrimitiveItems() || !bytes || arr->lengths.size() != 1)
-        return owner.Fail("EditorMap.image is not a byte array");
-    out = *bytes;
+    const bool zeroBased =
+        arr && (arr->shape == ArrayShape::Single ||
+                (arr->shape == ArrayShape::SingleOffset && arr->lowerBounds == std::vector{0}));
+    if (!arr || !arr->HasPrimitiveItems() || !bytes || arr->lengths.size() != 1 || !zeroBased)
+        return owner.Fail("EditorMap.image is not a zero-based byte array");
+    *offset = obj->offset;
+    if (owned)
+        out = std::move(std::get<std::vector<uint8_t>>(
+            std::get<ArrayValue>(*owned->MutableBody(obj->id)).primitives));
+    else
+        out = *bytes;
     return true;
 }
 
-}  // namespace
-
-size_t ListCapacity(size_t count) {
-    if (count == 0) return 0;
-    size_t capacity = 4;
-    while (capacity < count) capacity *= 2;
-    return capacity;
-}
-
-Result<EditorMap> FromGraph(const Graph& graph) {
+Result<EditorMap> Map(const Graph& graph, Graph* owned, Offsets& where) {
     const Object* root = graph.Root();
     if (!root) return Error{0, "the stream has no root object"};
+    where.map = where.image = root->offset;
     std::optional<Error> err;
     ClassReader r(graph, *root, err);
     EditorMap map;
@@ -237,11 +357,11 @@ Result<EditorMap> FromGraph(const Graph& graph) {
                              {"time", "mapName", "param", "dollPostion", "camPos", "camOrthor",
                               "boundX", "boundY", "image", "isInvalid", "canUpload"}) &&
                     r.Primitive("time", PrimitiveType::DateTime, time) &&
-                    r.String("mapName", map.mapName) && ReadList(r, err, map.param) &&
+                    r.String("mapName", map.mapName) && ReadList(r, err, map.param, &where.props) &&
                     r.Vector2("dollPostion", map.dollPostion) && r.Vector2("camPos", map.camPos) &&
                     r.Primitive("camOrthor", PrimitiveType::Single, map.camOrthor) &&
                     r.Vector2("boundX", map.boundX) && r.Vector2("boundY", map.boundY) &&
-                    ReadImage(r, map.image) &&
+                    ReadImage(r, owned, map.image, &where.image) &&
                     r.Primitive("isInvalid", PrimitiveType::Boolean, map.isInvalid) &&
                     r.Primitive("canUpload", PrimitiveType::Boolean, map.canUpload);
     if (!ok) return err ? *err : Error{root->offset, "unreadable level"};
@@ -253,137 +373,39 @@ Result<EditorMap> FromGraph(const Graph& graph) {
     return map;
 }
 
-Result<EditorMap> Read(std::span<const uint8_t> bytes) {
-    Limits limits;
-    limits.maxStreamBytes = size_t{32} << 20;  // a level with its picture is a few hundred KiB
-    Result<Graph> graph = Decode(bytes, limits);
+// Every check in turn: the decoder's caps and the layout, the graph, the document's classes;
+// each stops at its first fault. Then the values, where every fault is listed in `faults`.
+Result<EditorMap> Load(std::span<const uint8_t> bytes, const ValueLimits& limits,
+                       std::vector<Error>* faults) {
+    Result<Graph> graph = Decode(bytes, DecoderLimits());
     if (!graph) return graph.error();
-    return FromGraph(graph.value());
+    if (std::optional<Error> fault = CheckGraph(graph.value())) return *fault;
+    Offsets where;
+    Result<EditorMap> map = Map(graph.value(), &graph.value(), where);
+    if (!map) return map;
+    std::vector<Error> found = CheckValues(map.value(), where, limits);
+    if (found.empty()) return map;
+    Error first = found.front();
+    if (faults) *faults = std::move(found);
+    return first;
 }
-
-// ---- writing -------------------------------------------------------------------------------
-
-namespace {
-
-// Builds the graph in the layout the .NET formatter uses: strings and value records inline,
-// reference objects (the list, its array, the picture, each prop) as top-level records.
-class GraphBuilder {
-  public:
-    Graph graph;
-
-    GraphBuilder() {
-        graph.header.rootId = 1;
-        graph.libraries.push_back({kLibraryId, std::string(kLibraryName)});
-        auto single = MemberType::OfPrimitive(PrimitiveType::Single);
-        auto int32 = MemberType::OfPrimitive(PrimitiveType::Int32);
-        auto boolean = MemberType::OfPrimitive(PrimitiveType::Boolean);
-        auto vec2 = MemberType::OfClass("CustomVector2", kLibraryId);
-        auto vec3 = MemberType::OfClass("CustomVector3", kLibraryId);
-        mapClass_ =
-            AddClass("EditorMap", kLibraryId,
-                     {"time", "mapName", "param", "dollPostion", "camPos", "camOrthor", "boundX",
-                      "boundY", "image", "isInvalid", "canUpload"},
-                     {MemberType::OfPrimitive(PrimitiveType::DateTime), MemberType::OfString(),
-                      MemberType::OfSystemClass(kListClass), vec2, vec2, single, vec2, vec2,
-                      MemberType::OfPrimitiveArray(PrimitiveType::Byte), boolean, boolean});
-        listClass_ =
-            AddClass(kListClass, std::nullopt, {"_items", "_size", "_version"},
-                     {MemberType::OfClass("EditorObjectParameter[]", kLibraryId), int32, int32});
-        propClass_ = AddClass(
-            "EditorObjectParameter", kLibraryId,
-            {"id", "objectName", "pos", "angle", "baseScale", "scale", "isStaticObject", "speed"},
-            {int32, MemberType::OfString(), vec2, single, vec3, vec3, boolean, int32});
-        vec2Class_ = AddClass("CustomVector2", kLibraryId, {"X", "Y"}, {single, single});
-        vec3Class_ =
-            AddClass("CustomVector3", kLibraryId, {"X", "Y", "Z"}, {single, single, single});
-    }
-
-    void Build(const EditorMap& map) {
-        // Ids in the order the members are met; value records take negative ids of their own.
-        const int32_t mapId = 1;
-        const int32_t nameId = Next();
-        const int32_t listId = Next();
-        const Value doll = Vec2(map.dollPostion), cam = Vec2(map.camPos), bx = Vec2(map.boundX),
-                    by = Vec2(map.boundY);
-        const int32_t imageId = Next();
-        const int32_t itemsId = Next();
-
-        Add(mapId, ClassValue{mapClass_,
-                              {nrbf::Primitive(DateTime::From(
-                                   map.time.ticks, static_cast<DateTimeKind>(map.time.kind))),
-                               String(nameId, map.mapName), Ref{listId, false}, doll, cam,
-                               nrbf::Primitive(map.camOrthor), bx, by, Ref{imageId, false},
-                               nrbf::Primitive(map.isInvalid), nrbf::Primitive(map.canUpload)}});
-        Add(listId, ClassValue{listClass_,
-                               {Ref{itemsId, false},
-                                nrbf::Primitive(static_cast<int32_t>(map.param.size())),
-                                nrbf::Primitive(static_cast<int32_t>(map.param.size()))}});
-        Add(imageId, ArrayValue::SinglePrimitive(std::vector<uint8_t>(map.image)));
-
-        std::vector<int32_t> propIds;
-        std::vector<Value> slots;
-        for (size_t i = 0; i < map.param.size(); ++i) {
-            propIds.push_back(Next());
-            slots.push_back(Ref{propIds.back(), false});
-        }
-        slots.resize(ListCapacity(map.param.size()), Null{});
-        Add(itemsId,
-            ArrayValue::BinarySingle(MemberType::OfClass("EditorObjectParameter", kLibraryId),
-                                     std::move(slots)));
-
-        for (size_t i = 0; i < map.param.size(); ++i) {
-            const EditorObjectParameter& p = map.param[i];
-            const int32_t objectNameId = Next();
-            const Value pos = Vec2(p.pos), baseScale = Vec3(p.baseScale), scale = Vec3(p.scale);
-            Add(propIds[i],
-                ClassValue{propClass_,
-                           {nrbf::Primitive(p.id), String(objectNameId, p.objectName), pos,
-                            nrbf::Primitive(p.angle), baseScale, scale,
-                            nrbf::Primitive(p.isStaticObject), nrbf::Primitive(p.speed)}});
-        }
-    }
-
-  private:
-    size_t AddClass(std::string name, std::optional<int32_t> lib, std::vector<std::string> members,
-                    std::vector<MemberType> types) {
-        graph.classes.push_back(
-            ClassMetadata{std::move(name), lib, std::move(members), std::move(types), 0});
-        return graph.classes.size() - 1;
-    }
-    int32_t Next() { return nextId_++; }
-    // Top-level records are written in the order they are added; nested ones at their slot.
-    void Add(int32_t id, ObjectBody body) { graph.Add(Object{id, std::move(body), 0}); }
-    Value Nest(ObjectBody body) {
-        const int32_t id = -(nextId_++);
-        Add(id, std::move(body));
-        return Ref{id, true};
-    }
-    Value String(int32_t id, const std::string& text) {
-        Add(id, StringValue{text});
-        return Ref{id, true};
-    }
-    Value Vec2(CustomVector2 v) {
-        return Nest(ClassValue{vec2Class_, {nrbf::Primitive(v.X), nrbf::Primitive(v.Y)}});
-    }
-    Value Vec3(CustomVector3 v) {
-        return Nest(ClassValue{vec3Class_,
-                               {nrbf::Primitive(v.X), nrbf::Primitive(v.Y), nrbf::Primitive(v.Z)}});
-    }
-
-    size_t mapClass_ = 0, listClass_ = 0, propClass_ = 0, vec2Class_ = 0, vec3Class_ = 0;
-    int32_t nextId_ = 3;  // 1 is the document, 2 the library
-};
 
 }  // namespace
 
-Graph ToGraph(const EditorMap& map) {
-    GraphBuilder b;
-    b.Build(map);
-    return std::move(b.graph);
+Result<EditorMap> FromGraph(const Graph& graph) {
+    Offsets where;
+    return Map(graph, nullptr, where);
 }
 
-Result<std::vector<uint8_t>> Write(const EditorMap& map) {
-    return Encode(ToGraph(map));
+Result<EditorMap> Read(std::span<const uint8_t> bytes, const ValueLimits& limits) {
+    return Load(bytes, limits, nullptr);
+}
+
+std::vector<Error> Check(std::span<const uint8_t> bytes, const ValueLimits& limits) {
+    std::vector<Error> faults;
+    Result<EditorMap> map = Load(bytes, limits, &faults);
+    if (!map && faults.empty()) faults.push_back(map.error());
+    return faults;
 }
 
 }  // namespace crashlab::LevelFile

@@ -1,11 +1,12 @@
 #include "serialization/NrbfDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,8 +16,8 @@
 namespace crashlab::nrbf {
 
 struct GraphAccess {
-    static std::vector<Object>& Objects(Graph& graph) { return graph.objects_; }
-    static std::unordered_map<int32_t, size_t>& Index(Graph& graph) { return graph.index_; }
+    static std::pmr::vector<Object>& Objects(Graph& graph) { return graph.objects_; }
+    static IdIndex& Index(Graph& graph) { return graph.index_; }
 };
 
 namespace {
@@ -33,12 +34,17 @@ struct Frame {
     size_t count = 0;   // slots the object has
     // ArraySingleString admits only strings, references and nulls.
     bool stringsOnly = false;
+    // The member types of a class that has them, else null (arrays of raw primitives never get
+    // a frame). It points into the class's own type list, which stays put when the list of
+    // classes grows.
+    const MemberType* types = nullptr;
+    size_t filled = 0;  // slots read so far
 };
 
 class Decoder {
   public:
     Decoder(std::span<const uint8_t> bytes, const Limits& limits)
-        : bytes_(bytes), limits_(limits) {}
+        : bytes_(bytes), limits_(limits), graph_(ExpectedObjects(), ExpectedSlots()) {}
 
     Result<Graph> Run() {
         if (bytes_.size() > limits_.maxStreamBytes)
@@ -51,6 +57,19 @@ class Decoder {
     }
 
   private:
+    // The graph's block starts with room for what a stream of this size typically holds, so
+    // that it rarely grows: an object record takes at least 5 bytes, a typical one 20 to 40, a
+    // value slot 1 to 9. A level of 500 props and a picture fits the first block, at about ten
+    // times its size. The caps keep the first block of a large stream at a few MiB.
+    size_t ExpectedObjects() const {
+        constexpr size_t kMaxExpected = size_t{1} << 14;
+        return std::min({bytes_.size() / 32, limits_.maxRecords, kMaxExpected});
+    }
+    size_t ExpectedSlots() const {
+        constexpr size_t kMaxExpected = size_t{1} << 16;
+        return std::min({bytes_.size() / 12, limits_.maxValueSlots, kMaxExpected});
+    }
+
     // ---- failure -------------------------------------------------------------------------
 
     bool Fail(size_t offset, std::string message) {
@@ -276,8 +295,12 @@ class Decoder {
             [&](auto& elements) {
                 using Element = typename std::decay_t<decltype(elements)>::value_type;
                 // The bytes are known to be present for fixed-size types, so this reserves no
-                // more than the input already holds.
-                if (FixedWireSize(type)) elements.reserve(count);
+                // more than the input already holds. A Char takes at least one byte, a Decimal
+                // two, so their reservations stay within the input as well.
+                const size_t fixed = FixedWireSize(type).value_or(0);
+                elements.reserve(fixed                         ? count
+                                 : type == PrimitiveType::Char ? std::min(count, Remaining())
+                                                               : std::min(count, Remaining() / 2));
                 for (size_t i = 0; i < count; ++i) {
                     Element element{};
                     if (!Read(element)) return false;
@@ -290,18 +313,22 @@ class Decoder {
 
     // ---- structure -----------------------------------------------------------------------
 
+    // These two run for every record and slot; their failures are kept out of line.
     bool CountRecord(size_t at) {
-        if (++records_ > limits_.maxRecords)
-            return Fail(at, "more than " + std::to_string(limits_.maxRecords) + " records");
+        if (++records_ > limits_.maxRecords) [[unlikely]]
+            return TooMany(at, limits_.maxRecords, " records");
         return true;
     }
 
     bool CountSlots(size_t at, size_t count) {
-        if (count > limits_.maxValueSlots - slots_)
-            return Fail(at, "more than " + std::to_string(limits_.maxValueSlots) +
-                                " value slots in the stream");
+        if (count > limits_.maxValueSlots - slots_) [[unlikely]]
+            return TooMany(at, limits_.maxValueSlots, " value slots in the stream");
         slots_ += count;
         return true;
+    }
+
+    [[gnu::noinline]] bool TooMany(size_t at, size_t cap, const char* what) {
+        return Fail(at, "more than " + std::to_string(cap) + what);
     }
 
     bool RecordTypeByte(RecordType& out) {
@@ -384,13 +411,23 @@ class Decoder {
 
     bool NewObjectId(int32_t id, size_t at) {
         if (id == 0) return Fail(at, "object id 0 is reserved for \"no object\"");
-        if (ids_.count(id)) return Fail(at, "object id " + std::to_string(id) + " is used twice");
+        if (ids_.Contains(id))
+            return Fail(at, "object id " + std::to_string(id) + " is used twice");
         return true;
     }
 
-    size_t AddObject(int32_t id, size_t offset, ObjectBody body, bool topLevel) {
-        ids_.emplace(id, objects_.size());
-        objects_.push_back(Object{id, std::move(body), offset});
+    template <class Body>
+    size_t AddObject(int32_t id, size_t offset, Body&& body, bool topLevel) {
+        // The list grows by half, never past the cap on records, which each object needs one of.
+        if (objects_.size() == objects_.capacity())
+            objects_.reserve(std::min(
+                std::max(objects_.capacity() + objects_.capacity() / 2, objects_.size() + 16),
+                std::max(limits_.maxRecords, objects_.size() + 1)));
+        ids_.InsertNew(id, objects_.size());  // NewObjectId saw that the id is free
+        Object& object = objects_.emplace_back();
+        object.id = id;
+        object.offset = offset;
+        object.body.emplace<std::decay_t<Body>>(std::forward<Body>(body));
         if (topLevel) ++topLevelObjects_;
         return objects_.size() - 1;
     }
@@ -421,6 +458,8 @@ class Decoder {
         std::unordered_set<std::string> seen;  // only for long member lists
         for (int32_t i = 0; i < memberCount; ++i) {
             const size_t nameAt = pos_;
+            if (++members_ > limits_.maxMembers) [[unlikely]]
+                return TooMany(nameAt, limits_.maxMembers, " class members in the stream");
             std::string member;
             if (!String(member, "a member name")) return false;
             if (IsDuplicate(metadata.memberNames, member, seen))
@@ -451,9 +490,13 @@ class Decoder {
         const size_t count = metadata.memberNames.size();
         graph_.classes.push_back(std::move(metadata));
         const size_t object =
-            AddObject(id, at, ClassValue{graph_.classes.size() - 1, {}}, topLevel);
-        if (count) frame = Frame{object, count, false};
+            AddObject(id, at, ClassValue{graph_.classes.size() - 1, NewValues(count)}, topLevel);
+        if (count) frame = Frame{object, count, false, MemberTypes(graph_.classes.back())};
         return true;
+    }
+
+    static const MemberType* MemberTypes(const ClassMetadata& metadata) {
+        return metadata.memberTypes ? metadata.memberTypes->data() : nullptr;
     }
 
     bool ReadClassWithId(size_t at, bool topLevel, std::optional<Frame>& frame, int32_t& id) {
@@ -462,17 +505,40 @@ class Decoder {
         if (!Int32(id, "a ClassWithId record") || !NewObjectId(id, idAt)) return false;
         const size_t metadataAt = pos_;
         if (!Int32(metadataId, "a ClassWithId record")) return false;
-        auto found = ids_.find(metadataId);
-        const ClassValue* source =
-            found == ids_.end() ? nullptr : objects_[found->second].AsClass();
+        // Most ClassWithId records of a stream name the same few carriers; the last is kept.
+        const ClassValue* source = nullptr;
+        if (metadataId == lastCarrier_.first && lastCarrier_.second < objects_.size()) {
+            source = objects_[lastCarrier_.second].AsClass();
+        } else if (const size_t* found = ids_.Find(metadataId)) {
+            source = objects_[*found].AsClass();
+            if (source) lastCarrier_ = {metadataId, *found};
+        }
         if (!source)
             return Fail(metadataAt, "ClassWithId names metadata id " + std::to_string(metadataId) +
                                         ", which no earlier class record carries");
         const size_t classIndex = source->classIndex;
-        const size_t count = graph_.classes[classIndex].memberNames.size();
-        const size_t object = AddObject(id, at, ClassValue{classIndex, {}}, topLevel);
-        if (count) frame = Frame{object, count, false};
+        const ClassMetadata& metadata = graph_.classes[classIndex];
+        const size_t count = metadata.memberNames.size();
+        const size_t object = AddObject(id, at, ClassValue{classIndex, NewValues(count)}, topLevel);
+        if (count) frame = Frame{object, count, false, MemberTypes(metadata)};
         return true;
+    }
+
+    // An empty slot list with room for `count` values. A class's member count is bounded by the
+    // member names already read, an array's length only by one slot per byte that remains (every
+    // element but a null run takes at least one). Reservations together stay within the cap on
+    // value slots, so records that reserve and never fill cannot claim more than filled ones.
+    Values NewValues(size_t count) {
+        const size_t reserved = std::min({count, Remaining(), reservable_});
+        reservable_ -= reserved;
+        return graph_.NewValues(reserved);
+    }
+
+    // Puts `values` in place of `slots` with its allocator: an assignment would keep the
+    // allocator of `slots` (the ordinary heap) and copy the values over.
+    static void Adopt(Values& slots, Values&& values) {
+        std::destroy_at(&slots);
+        std::construct_at(&slots, std::move(values));
     }
 
     bool ArrayLength(size_t at, size_t length) {
@@ -503,6 +569,7 @@ class Decoder {
         }
         array.elementType =
             type == RecordType::ArraySingleString ? MemberType::OfString() : MemberType::OfObject();
+        Adopt(array.items, NewValues(static_cast<size_t>(length)));
         const size_t object = AddObject(id, at, std::move(array), topLevel);
         if (length)
             frame =
@@ -561,6 +628,7 @@ class Decoder {
             AddObject(id, at, std::move(array), topLevel);
             return true;
         }
+        Adopt(array.items, NewValues(total));
         const size_t object = AddObject(id, at, std::move(array), topLevel);
         if (total) frame = Frame{object, total, false};
         return true;
@@ -602,32 +670,49 @@ class Decoder {
         }
     }
 
-    std::vector<Value>& Slots(const Frame& frame) {
+    Values& Slots(const Frame& frame) {
         ObjectBody& body = objects_[frame.object].body;
         if (auto* value = std::get_if<ClassValue>(&body)) return value->members;
         return std::get<ArrayValue>(body).items;
     }
 
-    // The declared type of the next slot, or null when the slot holds a self-describing record.
-    const MemberType* SlotType(const Frame& frame, size_t slot) const {
-        const ObjectBody& body = objects_[frame.object].body;
-        if (const auto* value = std::get_if<ClassValue>(&body)) {
-            const ClassMetadata& metadata = graph_.classes[value->classIndex];
-            return metadata.memberTypes ? &(*metadata.memberTypes)[slot] : nullptr;
-        }
-        return &std::get<ArrayValue>(body).elementType;
+    template <class T>
+    bool Raw(Values& slots) {
+        T value;
+        if (!Read(value)) return false;
+        slots.emplace_back(std::in_place_type<Primitive>, std::in_place_type<T>, value);
+        return true;
+    }
+    bool RawOther(PrimitiveType type, Values& slots) {
+        auto& value = std::get<Primitive>(slots.emplace_back(std::in_place_type<Primitive>));
+        return ReadPrimitive(type, value);
+    }
+
+    // Room for `more` slots. A list beyond its reservation grows by half, never past the slots
+    // its object has, so a large array holds at most half as much again as it has read.
+    static void Room(Values& slots, const Frame& frame, size_t more) {
+        if (slots.size() + more <= slots.capacity()) return;
+        slots.reserve(std::min(
+            std::max(slots.capacity() + slots.capacity() / 2, slots.size() + more), frame.count));
     }
 
     // Fills the next slot(s) of the innermost frame from one record (or one raw primitive).
     bool ReadSlot() {
-        const Frame frame = frames_.back();
-        const size_t filled = Slots(frame).size();
-        const MemberType* declared = SlotType(frame, filled);
+        Frame& frame = frames_.back();
+        Values& slots = Slots(frame);
+        Room(slots, frame, 1);
         const size_t at = pos_;
-        if (declared && declared->binaryType == BinaryType::Primitive) {
-            Primitive value;
-            if (!CountSlots(at, 1) || !ReadPrimitive(declared->primitiveType, value)) return false;
-            Slots(frame).emplace_back(std::move(value));
+        // A raw primitive of the declared type, or else a record that describes itself.
+        if (frame.types && frame.types[frame.filled].binaryType == BinaryType::Primitive) {
+            if (!CountSlots(at, 1)) return false;
+            const PrimitiveType primitive = frame.types[frame.filled].primitiveType;
+            // The members of most classes: read in place, without a round through a temporary.
+            const bool ok = primitive == PrimitiveType::Int32     ? Raw<int32_t>(slots)
+                            : primitive == PrimitiveType::Single  ? Raw<float>(slots)
+                            : primitive == PrimitiveType::Boolean ? Raw<bool>(slots)
+                                                                  : RawOther(primitive, slots);
+            if (!ok) return false;
+            ++frame.filled;
             return true;
         }
         RecordType type;
@@ -646,7 +731,8 @@ class Decoder {
                 return ReadLibrary();  // fills no slot
             case RecordType::ObjectNull:
                 if (!CountSlots(at, 1)) return false;
-                Slots(frame).emplace_back(Null{});
+                slots.emplace_back(Null{});
+                ++frame.filled;
                 return true;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
@@ -663,20 +749,23 @@ class Decoder {
                                             " is not positive");
                     count = static_cast<size_t>(large);
                 }
-                if (count > frame.count - filled)
+                if (count > frame.count - frame.filled)
                     return Fail(at, "null run of " + std::to_string(count) + " overflows the " +
-                                        std::to_string(frame.count - filled) +
+                                        std::to_string(frame.count - frame.filled) +
                                         " slots left in object " +
                                         std::to_string(objects_[frame.object].id));
                 if (!CountSlots(at, count)) return false;
-                Slots(frame).insert(Slots(frame).end(), count, Value{Null{}});
+                Room(slots, frame, count);
+                slots.insert(slots.end(), count, Value{Null{}});
+                frame.filled += count;
                 return true;
             }
             case RecordType::MemberReference: {
                 int32_t id;
                 if (!Int32(id, "a MemberReference") || !CountSlots(at, 1)) return false;
                 references_.push_back({id, at});
-                Slots(frame).emplace_back(Ref{id, false});
+                slots.emplace_back(Ref{id, false});
+                ++frame.filled;
                 return true;
             }
             case RecordType::MemberPrimitiveTyped: {
@@ -685,7 +774,8 @@ class Decoder {
                 if (!PrimitiveTypeByte(primitive, true, "a MemberPrimitiveTyped") ||
                     !ReadPrimitive(primitive, value) || !CountSlots(at, 1))
                     return false;
-                Slots(frame).emplace_back(std::move(value));
+                slots.emplace_back(std::move(value));
+                ++frame.filled;
                 return true;
             }
             default:
@@ -697,8 +787,10 @@ class Decoder {
         if (!CountSlots(at, 1)) return false;
         if (!ReadObjectRecord(type, at, false, child, id, handled))
             return handled ? false : refuse();
-        // The parent's slot is filled before the child's values are read: they follow next.
+        // The parent's slot is filled before the child's values are read: they follow next. The
+        // child's record may have moved the objects, so its slots are looked up again.
         Slots(frame).emplace_back(Ref{id, true});
+        ++frame.filled;
         if (child) frames_.push_back(*child);
         return true;
     }
@@ -774,7 +866,7 @@ class Decoder {
     bool ReadRecords() {
         for (;;) {
             if (!frames_.empty()) {
-                if (Slots(frames_.back()).size() == frames_.back().count) {
+                if (frames_.back().filled == frames_.back().count) {
                     frames_.pop_back();
                     continue;
                 }
@@ -810,12 +902,12 @@ class Decoder {
 
     bool Resolve() {
         for (const auto& [id, at] : references_)
-            if (!ids_.count(id))
+            if (!ids_.Contains(id))
                 return Fail(at, "MemberReference to id " + std::to_string(id) +
                                     ", which no record defines");
         const int32_t root = graph_.header.rootId;
         if (root == 0 && graph_.message) return true;
-        if (!ids_.count(root))
+        if (!ids_.Contains(root))
             return Fail(1, "root id " + std::to_string(root) + " names no object in the stream");
         return true;
     }
@@ -826,13 +918,16 @@ class Decoder {
     std::optional<Error> error_;
 
     Graph graph_;
-    std::vector<Object>& objects_ = GraphAccess::Objects(graph_);
-    std::unordered_map<int32_t, size_t>& ids_ = GraphAccess::Index(graph_);  // id -> objects_
+    std::pmr::vector<Object>& objects_ = GraphAccess::Objects(graph_);
+    IdIndex& ids_ = GraphAccess::Index(graph_);  // id -> objects_
     std::unordered_set<int32_t> libraryIds_;
     std::vector<Frame> frames_;
     std::vector<std::pair<int32_t, size_t>> references_;  // id, offset of the MemberReference
     size_t records_ = 0;
     size_t slots_ = 0;
+    size_t members_ = 0;
+    std::pair<int32_t, size_t> lastCarrier_{0, SIZE_MAX};  // id, position of a class carrier
+    size_t reservable_ = limits_.maxValueSlots;            // slots Values() may still reserve
     size_t topLevelObjects_ = 0;
 };
 

@@ -52,6 +52,9 @@ struct Limits {
     size_t maxValueSlots = size_t{1} << 21;
     // Dimensions of one BinaryArray (.NET's own maximum). 32.
     size_t maxRank = 32;
+    // Member names of all class records together. A member costs about 100 bytes (its name and
+    // type) for as little as 2 bytes of input. 2^20 (1,048,576).
+    size_t maxMembers = size_t{1} << 20;
 };
 
 Result<Graph> Decode(std::span<const uint8_t> bytes, const Limits& limits = {});

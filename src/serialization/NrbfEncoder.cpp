@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "serialization/NrbfUtf8.h"
+#include "serialization/NrbfWriter.h"
 
 namespace crashlab::nrbf {
 namespace {
@@ -26,7 +26,7 @@ class Encoder {
 
     Result<std::vector<uint8_t>> Run() {
         if (!CheckNesting() || !WriteAll()) return *error_;
-        return std::move(out_);
+        return out_.Take();
     }
 
   private:
@@ -41,26 +41,16 @@ class Encoder {
 
     template <class T>
     void Little(T value) {
-        auto bits = static_cast<std::make_unsigned_t<T>>(value);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            out_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        out_.Little(value);
     }
-    void Byte(uint8_t value) { out_.push_back(value); }
-    void Int32(int32_t value) { Little(value); }
-    void Record(RecordType type) { Byte(static_cast<uint8_t>(type)); }
+    void Byte(uint8_t value) { out_.Byte(value); }
+    void Int32(int32_t value) { out_.Int32(value); }
+    void Record(RecordType type) { out_.Record(type); }
 
     bool String(std::string_view text, std::string_view what) {
-        if (text.size() > 0x7FFFFFFF)
-            return Fail(std::string(what) + " is longer than 2^31 - 1 bytes");
-        if (!IsValidUtf8(text)) return Fail(std::string(what) + " is not valid UTF-8");
-        auto length = static_cast<uint32_t>(text.size());
-        do {
-            uint8_t part = length & 0x7F;
-            length >>= 7;
-            Byte(length ? (part | 0x80) : part);
-        } while (length);
-        out_.insert(out_.end(), text.begin(), text.end());
-        return true;
+        if (out_.String(text)) return true;
+        return Fail(std::string(what) + (text.size() > 0x7FFFFFFF ? " is longer than 2^31 - 1 bytes"
+                                                                  : " is not valid UTF-8"));
     }
 
     // ---- primitive values ----------------------------------------------------------------
@@ -125,7 +115,7 @@ class Encoder {
         if (!AppendUtf8(bytes, value.codePoint))
             return Fail("Char " + std::to_string(static_cast<uint32_t>(value.codePoint)) +
                         " is not a Unicode scalar value");
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        out_.Raw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         return true;
     }
     bool Write(const Decimal& value) {
@@ -140,6 +130,10 @@ class Encoder {
     }
 
     bool WriteElements(const PrimitiveArray& values) {
+        if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&values)) {
+            out_.Raw(bytes->data(), bytes->size());
+            return true;
+        }
         return std::visit(
             [this](const auto& elements) {
                 for (const auto& element : elements) {
@@ -153,28 +147,52 @@ class Encoder {
 
     // ---- checks --------------------------------------------------------------------------
 
+    // The position of an object in Objects(); the graph holds it.
+    size_t IndexOf(const Object* object) const {
+        return static_cast<size_t>(object - graph_.Objects().data());
+    }
+
     // Every Ref names an object of the graph, and no object is nested in two slots. Objects
-    // nested nowhere are the top-level records.
+    // nested nowhere are the top-level records. Also sizes the output roughly, so that it is
+    // allocated once or twice rather than a dozen times.
     bool CheckNesting() {
-        for (const Object& object : graph_.Objects()) {
-            const auto count = [&](const std::vector<Value>& slots) {
+        const auto& objects = graph_.Objects();
+        nested_.assign(objects.size(), false);
+        size_t estimate = 64;
+        for (const Library& library : graph_.libraries) estimate += 10 + library.name.size();
+        for (const Object& object : objects) {
+            const auto count = [&](const Values& slots) {
                 for (const Value& value : slots) {
                     const Ref* ref = AsRef(value);
                     if (!ref) continue;
-                    if (!graph_.Find(ref->id))
+                    const Object* target = graph_.Find(ref->id);
+                    if (!target)
                         return Fail(Id(object.id) + " refers to id " + std::to_string(ref->id) +
                                     ", which the graph does not hold");
-                    if (ref->nested && ++nestings_[ref->id] > 1)
+                    if (!ref->nested) continue;
+                    if (nested_[IndexOf(target)])
                         return Fail(Id(ref->id) + " is nested in more than one slot");
+                    nested_[IndexOf(target)] = true;
                 }
                 return true;
             };
+            estimate += 16;
             if (const ClassValue* value = object.AsClass()) {
                 if (!count(value->members)) return false;
+                estimate += 9 * value->members.size();
             } else if (const ArrayValue* array = object.AsArray()) {
-                if (!array->HasPrimitiveItems() && !count(array->items)) return false;
+                if (array->HasPrimitiveItems()) {
+                    estimate += Size(array->primitives) *
+                                FixedWireSize(array->elementType.primitiveType).value_or(4);
+                } else {
+                    if (!count(array->items)) return false;
+                    estimate += 5 * array->items.size();
+                }
+            } else if (const StringValue* text = object.AsString()) {
+                estimate += text->text.size();
             }
         }
+        out_.Reserve(estimate);
         return true;
     }
 
@@ -355,7 +373,7 @@ class Encoder {
         const Object& object = graph_.Objects()[frame.object];
         const ClassValue* owner = object.AsClass();
         const ArrayValue* array = object.AsArray();
-        const std::vector<Value>& slots = owner ? owner->members : array->items;
+        const Values& slots = owner ? owner->members : array->items;
         const Value& value = slots[frame.next];
         const MemberType* declared = nullptr;
         if (owner) {
@@ -407,7 +425,7 @@ class Encoder {
             Int32(ref.id);
             return true;
         }
-        const size_t target = index_.at(ref.id);  // CheckNesting saw every id
+        const size_t target = IndexOf(graph_.Find(ref.id));  // CheckNesting saw every id
         if (array && array->record == RecordType::ArraySingleString &&
             !graph_.Objects()[target].AsString())
             return Fail(where() + " nests a non-string object in a string array");
@@ -476,7 +494,6 @@ class Encoder {
 
     bool WriteAll() {
         const auto& objects = graph_.Objects();
-        for (size_t i = 0; i < objects.size(); ++i) index_.emplace(objects[i].id, i);
         const Header& header = graph_.header;
         if (header.rootId == 0 ? !graph_.message : !graph_.Find(header.rootId))
             return Fail("root id " + std::to_string(header.rootId) + " names no object");
@@ -500,7 +517,7 @@ class Encoder {
                 messageWritten_ = true;
             }
             if (i == objects.size()) break;
-            if (nestings_.count(objects[i].id)) continue;
+            if (nested_[i]) continue;
             if (!WriteTree(i)) return false;
             ++topLevel;
         }
@@ -514,10 +531,9 @@ class Encoder {
     }
 
     const Graph& graph_;
-    std::vector<uint8_t> out_;
+    Writer out_;
     std::optional<Error> error_;
-    std::unordered_map<int32_t, size_t> nestings_;  // object id -> slots nesting it
-    std::unordered_map<int32_t, size_t> index_;     // object id -> index into Objects()
+    std::vector<bool> nested_;  // per object of Objects(): written inline in some slot
     std::unordered_set<int32_t> libraryIds_;
     std::vector<std::optional<int32_t>> carriers_;  // class index -> object that carried it
     std::vector<Frame> frames_;

@@ -1,5 +1,7 @@
 #include "serialization/NrbfGraph.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 
 namespace crashlab::nrbf {
@@ -30,7 +32,7 @@ ArrayValue ArrayValue::SinglePrimitive(PrimitiveArray values) {
     return array;
 }
 
-ArrayValue ArrayValue::SingleString(std::vector<Value> items) {
+ArrayValue ArrayValue::SingleString(Values items) {
     ArrayValue array;
     array.record = RecordType::ArraySingleString;
     array.elementType = MemberType::OfString();
@@ -39,7 +41,7 @@ ArrayValue ArrayValue::SingleString(std::vector<Value> items) {
     return array;
 }
 
-ArrayValue ArrayValue::SingleObject(std::vector<Value> items) {
+ArrayValue ArrayValue::SingleObject(Values items) {
     ArrayValue array;
     array.record = RecordType::ArraySingleObject;
     array.elementType = MemberType::OfObject();
@@ -48,7 +50,7 @@ ArrayValue ArrayValue::SingleObject(std::vector<Value> items) {
     return array;
 }
 
-ArrayValue ArrayValue::BinarySingle(MemberType elementType, std::vector<Value> items) {
+ArrayValue ArrayValue::BinarySingle(MemberType elementType, Values items) {
     ArrayValue array;
     array.record = RecordType::BinaryArray;
     array.elementType = std::move(elementType);
@@ -57,21 +59,63 @@ ArrayValue ArrayValue::BinarySingle(MemberType elementType, std::vector<Value> i
     return array;
 }
 
+Graph::Graph(size_t objects, size_t slots)
+    : block_(std::make_unique<GraphBlock>(objects * sizeof(Object) + slots * sizeof(Value))),
+      objects_(block_.get()) {
+    objects_.reserve(objects);
+}
+
+// Copies take their objects and slots from the ordinary heap (a polymorphic allocator does not
+// travel with a copy), so a copy never shares the other graph's block.
+Graph::Graph(const Graph& other)
+    : header(other.header),
+      libraries(other.libraries),
+      classes(other.classes),
+      message(other.message),
+      decodedLength(other.decodedLength),
+      objects_(other.objects_),
+      index_(other.index_) {}
+
+Graph& Graph::operator=(const Graph& other) {
+    if (this != &other) *this = Graph(other);
+    return *this;
+}
+
+// Objects and block go together: the old ones are destroyed (objects first), the new ones taken
+// over as they are, whichever allocator each uses.
+Graph& Graph::operator=(Graph&& other) noexcept {
+    if (this != &other) {
+        this->~Graph();
+        ::new (this) Graph(std::move(other));
+    }
+    return *this;
+}
+
+Values Graph::NewValues(size_t capacity) {
+    Values values(block_ ? block_.get() : std::pmr::get_default_resource());
+    values.reserve(capacity);
+    return values;
+}
+
 bool Graph::Add(Object object) {
-    if (object.id == 0 || index_.count(object.id)) return false;
-    index_.emplace(object.id, objects_.size());
+    if (object.id == 0 || !index_.Insert(object.id, objects_.size())) return false;
     objects_.push_back(std::move(object));
     return true;
 }
 
+void Graph::Reserve(size_t count) {
+    objects_.reserve(count);
+    index_.Reserve(count);
+}
+
 const Object* Graph::Find(int32_t id) const {
-    auto found = index_.find(id);
-    return found == index_.end() ? nullptr : &objects_[found->second];
+    const size_t* found = index_.Find(id);
+    return found ? &objects_[*found] : nullptr;
 }
 
 ObjectBody* Graph::MutableBody(int32_t id) {
-    auto found = index_.find(id);
-    return found == index_.end() ? nullptr : &objects_[found->second].body;
+    const size_t* found = index_.Find(id);
+    return found ? &objects_[*found].body : nullptr;
 }
 
 const Object* Graph::Root() const {

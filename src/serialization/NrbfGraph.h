@@ -15,6 +15,13 @@
 //
 // Nothing here is ever looked up or instantiated by its type name; names are plain strings.
 //
+// A graph made with a size hint keeps its objects and their value slots in one block of its own
+// (the decoder makes such graphs; builders take slot lists from it with NewValues), so thousands
+// of small objects cost a few allocations instead of one each. Slot lists built elsewhere use
+// the ordinary heap and can be handed to a graph just the same; copies of objects or graphs
+// always use the ordinary heap. A body moved out of a graph (through MutableBody) must not
+// outlive that graph.
+//
 // Walking a decoded document:
 //   const Object* root = graph.Root();
 //   const ClassMetadata* type = graph.ClassOf(*root);         // type->name, type->memberNames
@@ -23,13 +30,17 @@
 //   for (const Value& item : items->AsArray()->items) ...     // IsNull(item), graph.Target(item)
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "serialization/NrbfBlock.h"
+#include "serialization/NrbfIdIndex.h"
 #include "serialization/NrbfPrimitive.h"
 #include "serialization/NrbfTypes.h"
 
@@ -50,6 +61,8 @@ struct Ref {
 };
 
 using Value = std::variant<Null, Primitive, Ref>;
+// The value slots of one object.
+using Values = std::pmr::vector<Value>;
 
 inline bool IsNull(const Value& value) {
     return std::holds_alternative<Null>(value);
@@ -125,8 +138,8 @@ struct ClassMetadata {
 };
 
 struct ClassValue {
-    size_t classIndex = 0;       // into Graph::classes
-    std::vector<Value> members;  // one per ClassMetadata::memberNames entry
+    size_t classIndex = 0;  // into Graph::classes
+    Values members;         // one per ClassMetadata::memberNames entry
     bool operator==(const ClassValue&) const = default;
 };
 
@@ -146,7 +159,7 @@ struct ArrayValue {
     MemberType elementType;
     // Elements in row-major order: `primitives` when elementType is Primitive (the elements are
     // raw values on the wire), `items` otherwise.
-    std::vector<Value> items;
+    Values items;
     PrimitiveArray primitives;
 
     bool HasPrimitiveItems() const { return elementType.binaryType == BinaryType::Primitive; }
@@ -154,10 +167,10 @@ struct ArrayValue {
 
     // The usual single-dimension records.
     static ArrayValue SinglePrimitive(PrimitiveArray values);
-    static ArrayValue SingleString(std::vector<Value> items);
-    static ArrayValue SingleObject(std::vector<Value> items);
+    static ArrayValue SingleString(Values items);
+    static ArrayValue SingleObject(Values items);
     // A BinaryArray of shape Single, e.g. List`1._items typed Class "Item[]".
-    static ArrayValue BinarySingle(MemberType elementType, std::vector<Value> items);
+    static ArrayValue BinarySingle(MemberType elementType, Values items);
 
     bool operator==(const ArrayValue&) const = default;
 };
@@ -210,6 +223,16 @@ struct MethodMessage {
 
 class Graph {
   public:
+    Graph() = default;
+    // A graph with a block of its own, sized at first for about `objects` objects and `slots`
+    // value slots; it grows as needed.
+    Graph(size_t objects, size_t slots);
+    Graph(const Graph& other);
+    Graph(Graph&& other) noexcept = default;
+    Graph& operator=(const Graph& other);
+    Graph& operator=(Graph&& other) noexcept;
+    ~Graph() = default;
+
     Header header;
     // In the order of their records; every id a class or Class-typed member names is here.
     std::vector<Library> libraries;
@@ -219,9 +242,13 @@ class Graph {
     // .NET ignores them). 0 for graphs built in code. Not part of equality.
     size_t decodedLength = 0;
 
-    const std::vector<Object>& Objects() const { return objects_; }
+    std::span<const Object> Objects() const { return objects_; }
     // Appends an object. False (and nothing added) when its id is 0 or already taken.
     bool Add(Object object);
+    // Room for `count` objects in all, for builders that know how many they add.
+    void Reserve(size_t count);
+    // An empty slot list with room for `capacity` values, from the graph's block if it has one.
+    Values NewValues(size_t capacity);
     const Object* Find(int32_t id) const;
     // For edits in place; the id and position of an object cannot change.
     ObjectBody* MutableBody(int32_t id);
@@ -244,8 +271,10 @@ class Graph {
     // The decoder fills objects and index in place instead of adding them one by one.
     friend struct GraphAccess;
 
-    std::vector<Object> objects_;
-    std::unordered_map<int32_t, size_t> index_;
+    // Declared before the objects, so that the objects go first when a graph is destroyed.
+    std::unique_ptr<GraphBlock> block_;
+    std::pmr::vector<Object> objects_;
+    IdIndex index_;
 };
 
 }  // namespace crashlab::nrbf

@@ -1,6 +1,7 @@
 #include "serialization/NrbfJson.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -118,7 +119,7 @@ json ClassToJson(const ClassMetadata& metadata) {
             {"members", std::move(members)}};
 }
 
-json ValuesToJson(const std::vector<Value>& values) {
+json ValuesToJson(std::span<const Value> values) {
     json out = json::array();
     for (const Value& value : values) out.push_back(ValueToJson(value));
     return out;

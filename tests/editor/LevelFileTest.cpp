@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/LevelFile.h"
+#include "platform/render/PngCodec.h"
 #include "serialization/NrbfDecoder.h"
 #include "serialization/NrbfEncoder.h"
 
@@ -25,16 +26,22 @@ EditorObjectParameter Prop(int32_t id, std::string name, float x, int32_t speed)
     return p;
 }
 
+// A real PNG of w x h pixels.
+std::vector<uint8_t> Png(int w, int h) {
+    Picture picture{w, h, std::vector<Rgba>(static_cast<size_t>(w) * h, Rgba{200, 40, 10, 255})};
+    return EncodePng(picture).value_or(std::vector<uint8_t>{});
+}
+
 EditorMap FiveProps() {
     EditorMap map("Jump #2");
     for (int i = 0; i < 5; ++i)
         map.param.push_back(Prop(i, i == 2 ? "PISTON" : "SAW", 10.0f * i,
-                                 i == 3 ? EditorObjectParameter::kNoSpeed : i * 7));
+                                 i == 3 ? EditorObjectParameter::kNoSpeed : 2 * i + 1));
     map.dollPostion = {30, 10};
     map.camPos = {-4, 2.5f};
     map.camOrthor = 37.5f;
     map.boundX = {-120, 140};
-    map.image = {0x89, 'P', 'N', 'G', 0, 1, 2, 255};
+    map.image = Png(3, 2);
     map.isInvalid = false;
     map.time = LevelTime{638700000000000000, LevelTime::Kind::Local};
     return map;
@@ -87,6 +94,37 @@ TEST(LevelFileTest, FivePropsKeepEveryMemberInAListOfCapacityEight) {
     EXPECT_EQ(t->Kind(), DateTimeKind::Local);
 }
 
+// Write skips the graph; it must give the very bytes the general encoder writes for ToGraph's.
+TEST(LevelFileTest, WriteGivesTheBytesTheEncoderWritesForTheGraph) {
+    EditorMap unicode = FiveProps();
+    unicode.mapName = "Đường đua 🚗";
+    unicode.param[1].objectName.clear();
+    unicode.image.clear();
+    unicode.time = LevelTime{5, LevelTime::Kind::Utc};
+    // 1, 3, 212 and 1,023 null slots after the props: every form of a null run.
+    std::vector<EditorMap> maps = {EditorMap(""), FiveProps(), unicode};
+    for (size_t count : {3, 13, 300, 1025}) {
+        EditorMap map("Many " + std::to_string(count));
+        for (size_t i = 0; i < count; ++i)
+            map.param.push_back(Prop(static_cast<int32_t>(i % 14), i % 3 ? "SAW" : "FAN",
+                                     static_cast<float>(i), static_cast<int32_t>(i % 11) - 5));
+        maps.push_back(std::move(map));
+    }
+    for (const EditorMap& map : maps) {
+        auto encoded = Encode(LevelFile::ToGraph(map));
+        ASSERT_TRUE(encoded.ok()) << map.mapName << ": " << encoded.error().Describe();
+        EXPECT_EQ(MustWrite(map), encoded.value()) << map.mapName;
+    }
+    EditorMap bad = FiveProps();
+    bad.param[4].objectName = "\xC3";
+    auto refused = LevelFile::Write(bad);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "param[4].objectName is not valid UTF-8");
+    bad = FiveProps();
+    bad.time.ticks = -1;
+    EXPECT_FALSE(LevelFile::Write(bad).ok()) << "a time past the year 9999";
+}
+
 TEST(LevelFileTest, ListCapacityGrowsLikeAListFilledOneByOne) {
     const std::vector<std::pair<size_t, size_t>> cases = {{0, 0}, {1, 4},  {4, 4},  {5, 8},
                                                           {8, 8}, {9, 16}, {33, 64}};
@@ -136,9 +174,9 @@ Graph Flattened(const Graph& g) {
     out.header = g.header;
     out.libraries = g.libraries;
     out.classes = g.classes;
-    std::vector<Object> objects = g.Objects();
+    std::vector<Object> objects(g.Objects().begin(), g.Objects().end());
     std::reverse(objects.begin(), objects.end());
-    auto unnest = [](std::vector<Value>& values) {
+    auto unnest = [](Values& values) {
         for (Value& v : values)
             if (auto* r = std::get_if<Ref>(&v)) r->nested = false;
     };
@@ -214,6 +252,16 @@ TEST(LevelFileTest, KnownClassesWithWrongContentAreRefusedWithTheRecordOffset) {
          "EditorMap.camOrthor is declared with the wrong type"},
         {"renamed member", [&](Graph& g) { classNamed(g, "CustomVector2").memberNames[1] = "Q"; },
          "has no member 'Y'"},
+        // Props after the first are read by member position; a bad value still gets the reason.
+        {"fourth prop's speed a float",
+         [&](Graph& g) {
+             classNamed(g, "EditorObjectParameter").memberTypes.reset();
+             int props = 0;
+             for (const Object& o : g.Objects())
+                 if (o.AsClass() && g.ClassOf(o)->name == "EditorObjectParameter" && ++props == 4)
+                     std::get<ClassValue>(*g.MutableBody(o.id)).members[7] = Primitive(1.5f);
+         },
+         "EditorObjectParameter.speed holds a value of the wrong type"},
     };
     for (const Case& c : cases) {
         Graph g = LevelFile::ToGraph(FiveProps());

@@ -73,6 +73,36 @@ TEST_F(LevelStoreTest, SaveCheckLoadAndDeleteUseTheCleanedName) {
     LevelEditorManager::DeleteLevel("never there");  // nothing happens
 }
 
+TEST_F(LevelStoreTest, ANameThatCleansToNothingIsNotStored) {
+    LogCapture log;
+    EXPECT_FALSE(LevelEditorManager::SaveLevel(EditorMap("#!?  ...")));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no letter or digit"));
+    EXPECT_FALSE(LevelEditorManager::SaveLevel(EditorMap("")));
+    EXPECT_FALSE(LevelEditorManager::SaveLevel(EditorMap("!")));
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist("#!?"));
+    EXPECT_TRUE(fs::is_empty(dir / "CustomLevels")) << "no file named .lvl";
+    EXPECT_TRUE(LevelEditorManager::SaveLevel(EditorMap("#1")));
+    EXPECT_TRUE(fs::is_regular_file(dir / "CustomLevels" / "1.lvl"));
+}
+
+TEST_F(LevelStoreTest, WithoutADataFolderNothingLandsInTheWorkingDirectory) {
+    WriteBytes(dir / "plain-file", "x");
+    Files::SetDataFolder(dir / "plain-file" / "data");  // cannot be created
+    const fs::path before = fs::current_path();
+    fs::create_directories(dir / "cwd");
+    fs::current_path(dir / "cwd");
+    LogCapture log;
+    EXPECT_FALSE(LevelEditorManager::LevelFolder());
+    EXPECT_FALSE(LevelEditorManager::SaveLevel(EditorMap("Lost")));
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist("Lost"));
+    EXPECT_TRUE(LevelEditorManager::LoadLevels().empty());
+    LevelEditorManager::DeleteLevel("Lost");
+    EXPECT_GE(log.Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SaveLevel: no data folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "cwd"));
+    fs::current_path(before);
+}
+
 TEST_F(LevelStoreTest, AFailedSaveKeepsThePreviousFile) {
     EditorMap first("Keep");
     first.camOrthor = 11;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ScratchDir.h"
+#include "editor/LevelFile.h"
 #include "platform/storage/Files.h"
 
 extern char** environ;
@@ -68,7 +69,7 @@ TEST(LevelToolTest, BuildCheckDumpRoundTripAndDamagedFiles) {
             .code,
         0);
     EXPECT_EQ(Files::ReadAll(dir / "again.lvl"), Files::ReadAll(lvl))
-        << "dump and build are inverse";
+        << "a file the game wrote builds back from its dump to the same bytes";
 
     ToolRun inspect = Tool({"inspect", lvl}, dir.path());
     EXPECT_EQ(inspect.code, 0);
@@ -86,6 +87,37 @@ TEST(LevelToolTest, BuildCheckDumpRoundTripAndDamagedFiles) {
     ToolRun foreign = Tool({"check", nrbfSample}, dir.path());
     EXPECT_EQ(foreign.code, 1);
     EXPECT_NE(foreign.err.find("unknown class"), std::string::npos) << foreign.err;
+}
+
+TEST(LevelToolTest, CheckSaysWhichChecksFailedAndWhere) {
+    testing::ScratchDir dir;
+    EditorMap map("Faulty");
+    map.param.resize(3);
+    map.param[1].scale.Y = 500;
+    map.param[2].speed = 40;
+    const auto bytes = LevelFile::Write(map).value();
+    const std::string bad = (dir / "bad.lvl").string();
+    {
+        std::ofstream(bad, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    ToolRun check = Tool({"check", bad}, dir.path());
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.err.find("bad.lvl: offset "), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find(": scale: param[1].scale.Y 500 lies outside"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find(": speed: param[2].speed 40 lies outside"), std::string::npos)
+        << check.err;
+    EXPECT_EQ(Tool({"dump", bad}, dir.path()).code, 1);
+
+    // build writes no file the game would refuse.
+    { std::ofstream(dir / "bad.json") << R"({"mapName": "x", "param": [{"id": 1, "speed": 99}]})"; }
+    ToolRun build =
+        Tool({"build", (dir / "bad.json").string(), (dir / "out.lvl").string()}, dir.path());
+    EXPECT_EQ(build.code, 1);
+    EXPECT_NE(build.err.find("speed: param[0].speed 99"), std::string::npos) << build.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.lvl"));
 }
 
 TEST(LevelToolTest, UsageErrorsAndBadDocuments) {

@@ -219,7 +219,7 @@ TEST(NrbfEncodingVariants, WriterPicksTheShortestNullRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nulls);
         Graph graph;
-        graph.Add({1, ArrayValue::SingleObject(std::vector<Value>(c.nulls, Null{}))});
+        graph.Add({1, ArrayValue::SingleObject(Values(c.nulls, Null{}))});
         Result<std::vector<uint8_t>> bytes = Encode(graph);
         ASSERT_TRUE(bytes.ok());
         const size_t arrayEnd = 17 + 9;  // header, ArraySingleObject record

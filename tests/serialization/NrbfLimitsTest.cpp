@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serialization/AllocationMeter.h"
+#include "common/AllocationMeter.h"
 #include "serialization/NrbfFixtures.h"
 #include "serialization/NrbfGraphCheck.h"
 #include "serialization/NrbfStreamBuilder.h"
@@ -157,6 +157,9 @@ TEST(NrbfLimits, EachCapStopsTheStreamThatPassesIt) {
          "more than 50 value slots"},
         {"rank", "sample-03.bin", [](Limits& l) { l.maxRank = 1; }, 0xFA,
          "BinaryArray rank 2 is outside 1..1"},
+        // GameData declares two members, Map three: its second, "height", is the fourth at 0x12F.
+        {"class members", "sample-04.bin", [](Limits& l) { l.maxMembers = 3; }, 0x12F,
+         "more than 3 class members in the stream"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

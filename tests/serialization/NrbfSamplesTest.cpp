@@ -35,7 +35,7 @@ struct SlotCounts {
 
 SlotCounts CountSlots(const Graph& graph) {
     SlotCounts counts;
-    const auto add = [&](const std::vector<Value>& slots) {
+    const auto add = [&](const Values& slots) {
         for (const Value& value : slots) {
             if (IsNull(value)) ++counts.nulls;
             if (const Ref* ref = AsRef(value)) ++(ref->nested ? counts.nested : counts.references);

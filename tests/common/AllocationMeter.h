@@ -15,6 +15,11 @@ class AllocationMeter {
     size_t Bytes() const;
     // The largest single request.
     size_t Largest() const;
+    // Requests since the meter started.
+    size_t Count() const;
+    // The most bytes held at once since the meter started (malloc's usable sizes; frees of
+    // memory taken before the meter started lower it).
+    size_t Peak() const;
 };
 
 }  // namespace crashlab::testing
