@@ -70,7 +70,7 @@ def catalogue_prop(name):
 
 # id, kind, template name, builder, edits, resize, min scale, max scale, static object.
 EDITOR_PROPS = [
-    (0, "GROUND", "ground", ground_piece, "all", "normal", [0.3, 0.3, 1], [12, 8, 1], False),
+    (0, "GROUND", "ground", ground_piece, "all", "normal", [0.3, 0.3, 1], [40, 8, 1], False),
     (1, "FAN", "fan", catalogue_prop("fan"), "moveAndRot", "keepAspect", [0.5, 0.5, 1], [2, 2, 1], False),
     (2, "SAW", "saw", catalogue_prop("saw"), "all", "keepAspect", [0.5, 0.5, 1], [3, 3, 1], False),
     (3, "PISTON", "piston", catalogue_prop("piston"), "all", "keepAspect", [0.5, 0.5, 1], [2.5, 2.5, 1], False),

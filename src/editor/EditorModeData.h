@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/EditorMap.h"
+#include "editor/LevelChecks.h"
 #include "editor/PropType.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/content/TemplateRef.h"
@@ -15,9 +16,12 @@ namespace crashlab {
 
 class EditorModeData : public GameSingleton<EditorModeData> {
   public:
-    std::vector<EditorMap> demoEditorMaps;          // content; read from content/levels when empty
-    TemplateRef dollPrefab;                         // the doll as placed in the editor
-    std::vector<TemplateRef> editorPropPrefabs;     // index = EditorObjectParameter::id
+    std::vector<EditorMap> demoEditorMaps;       // content; read from content/levels when empty
+    TemplateRef dollPrefab;                      // the doll as placed in the editor
+    std::vector<TemplateRef> editorPropPrefabs;  // index = EditorObjectParameter::id
+    // The value checks of every level file the game reads; the play side fills in each prop's
+    // scale range from its template (ApplyTemplateScaleLimits).
+    LevelFile::ValueLimits levelValueLimits;
     TemplateRef levelBoundPrefab;                   // wall placed at the level bounds in play
     std::vector<PropIgnoreArray> propIgnoreMatrix;  // which kinds may overlap in the editor
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "editor/EditorModeData.h"
 #include "editor/LevelFile.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
@@ -167,8 +168,10 @@ std::optional<EditorMap> ReadLevelFile(const fs::path& path, std::string* error)
         if (error) *error = readError;
         return std::nullopt;
     }
+    const EditorModeData* data = EditorModeData::Instance();
     auto map =
-        LevelFile::Read(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+        LevelFile::Read(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                        data ? data->levelValueLimits : LevelFile::ValueLimits{});
     if (!map) {
         if (error) *error = path.filename().string() + ": " + map.error().Describe();
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/EditorModeData.h"
+#include "editor/play/EditorLimits.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
@@ -174,16 +175,24 @@ void AddGameplaySceneBuilder(std::string key, std::function<void(GameController&
 }
 
 void CreateRunServices(bool withEditorData) {
-    BuildScope scope;  // so flags are set before each service wakes
-    if (!GameFlowData::Instance()) GameObject::Create("GameFlowData")->AddComponent<GameFlowData>();
-    if (!PlayerPersistentData::gInstance()) {
-        auto* data =
-            GameObject::Create("PlayerPersistentData")->AddComponent<PlayerPersistentData>();
-        data->dontDestroyOnLoad = true;
+    {
+        BuildScope scope;  // so flags are set before each service wakes
+        if (!GameFlowData::Instance())
+            GameObject::Create("GameFlowData")->AddComponent<GameFlowData>();
+        if (!PlayerPersistentData::gInstance()) {
+            auto* data =
+                GameObject::Create("PlayerPersistentData")->AddComponent<PlayerPersistentData>();
+            data->dontDestroyOnLoad = true;
+        }
+        if (!ReplaysData::Instance())
+            GameObject::Create("ReplaysData")->AddComponent<ReplaysData>();
+        if (withEditorData && !EditorModeData::Instance())
+            GameObject::Create("EditorModeData")->AddComponent<EditorModeData>();
     }
-    if (!ReplaysData::Instance()) GameObject::Create("ReplaysData")->AddComponent<ReplaysData>();
-    if (withEditorData && !EditorModeData::Instance())
-        GameObject::Create("EditorModeData")->AddComponent<EditorModeData>();
+    // Level files are read with the scale ranges of the props' own templates.
+    if (EditorModeData* editorData = EditorModeData::Instance();
+        editorData && editorData->levelValueLimits.scaleById.empty())
+        ApplyTemplateScaleLimits(*editorData);
 }
 
 Level* MakeLevel(std::string_view name, Transform* parent, std::string* error) {

@@ -12,6 +12,8 @@
 #include "common/ScratchDir.h"
 #include "editor/EditorMap.h"
 #include "editor/EditorModeData.h"
+#include "editor/LevelFile.h"
+#include "editor/play/EditorLimits.h"
 #include "editor/play/EditorObject.h"
 #include "gameplay/GameComponents.h"
 #include "levels/Level.h"
@@ -187,6 +189,36 @@ TEST_F(EditorMapLoadTest, OverlapMatrixIsReadBoundsChecked) {
     EXPECT_EQ(MatrixEntry(shortMatrix, PropType::DOLL, PropType::TNT), IgnoreBool::None);
     EXPECT_EQ(MatrixEntry(shortMatrix, PropType::GROUND, PropType::TNT), IgnoreBool::None);
     EXPECT_FALSE(IsOverlapIgnored(shortMatrix, PropType::DOLL, PropType::TNT));
+}
+
+}  // namespace
+}  // namespace crashlab::testing
+
+namespace crashlab::testing {
+namespace {
+
+TEST_F(EditorMapLoadTest, LevelFilesAreReadWithEachTemplatesScaleRange) {
+    ApplyTemplateScaleLimits(*data);
+    ASSERT_EQ(data->levelValueLimits.scaleById.size(), data->editorPropPrefabs.size());
+    const auto* ground = Instantiate(data->editorPropPrefabs[0])->GetComponent<EditorObject>();
+    ASSERT_TRUE(ground);
+    struct Case {
+        float scaleX;
+        bool read;
+    };
+    for (const Case c : {Case{ground->maxScale.x, true}, Case{ground->maxScale.x + 1, false},
+                         Case{ground->minScale.x, true}, Case{ground->minScale.x / 2, false}}) {
+        SCOPED_TRACE(c.scaleX);
+        EditorMap map;
+        map.mapName = "Scaled";
+        map.param.push_back(Prop(0, {4, 0}, 0, {c.scaleX, 1, 1}));
+        const auto bytes = LevelFile::Write(map);
+        ASSERT_TRUE(bytes);
+        const auto read = LevelFile::Read(bytes.value(), data->levelValueLimits);
+        EXPECT_EQ(static_cast<bool>(read), c.read);
+        // Without the templates' ranges the default allows both.
+        EXPECT_TRUE(LevelFile::Read(bytes.value()));
+    }
 }
 
 }  // namespace
