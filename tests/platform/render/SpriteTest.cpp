@@ -63,6 +63,38 @@ TEST(SpriteTest, ContentSvgRasterisesSharplyAtEachSizeAskedFor) {
     }
 }
 
+TEST(SpriteTest, SvgSizeComesFromTheRootElement) {
+    // Sizes in pixels at 96 per inch, rounded up to whole pixels; a dimension the root leaves
+    // out (or gives as a percentage) comes from the view box.
+    struct Case {
+        const char* attributes;
+        float width, height;
+    };
+    const Case cases[] = {
+        {R"(width="50" height="20")", 50, 20},
+        {R"(width="50.2" height="20.5")", 51, 21},
+        {R"(viewBox="0 0 64 32")", 64, 32},
+        {R"(viewBox="-10,-10 64.5,33")", 65, 33},
+        {R"(width="72pt" height="0.5in")", 96, 48},
+        {R"(width="120px" height="3cm" viewBox="0 0 9 9")", 120, 114},
+        {R"(width="6pc" height="12.7mm")", 96, 48},
+        {R"(width="40" viewBox="0 0 80 60")", 40, 60},
+        {"width='30' height='14'", 30, 14},
+        {R"(width="50%" height="50%" viewBox="0 0 200 100")", 200, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") +
+                                c.attributes +
+                                R"(><rect width="4" height="4" fill="#AB2227"/></svg>)";
+        std::string error;
+        auto sprite = Sprite::FromSvg(svg, 10, &error);
+        ASSERT_TRUE(sprite) << error;
+        EXPECT_NEAR(sprite->size().x * 10, c.width, 1e-3f);
+        EXPECT_NEAR(sprite->size().y * 10, c.height, 1e-3f);
+    }
+}
+
 TEST(SpriteTest, UnusableFilesAreLoggedAndGiveNoSprite) {
     testing::ScratchDir dir;
     const auto write = [&](const char* name, std::string_view text) {

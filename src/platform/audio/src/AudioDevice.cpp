@@ -62,6 +62,9 @@ struct AudioDevice::Impl {
     AudioDeviceKind kind = AudioDeviceKind::None;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    // The silent output makes its mixing context when the first voice starts: making one costs
+    // milliseconds, and most silent runs (headless runs, tools) never play a sound.
+    bool contextDeferred = false;
     std::string outputName;
     bool floatBuffers = false;
     float masterVolume = 1;
@@ -121,6 +124,17 @@ struct AudioDevice::Impl {
             device = nullptr;
             return false;
         }
+        outputName = "silent";
+        contextDeferred = true;
+        return true;
+    }
+
+    // The silent output's mixing context, made now if it was put off. False when the library
+    // refuses it; the device is then off, with one warning.
+    bool EnsureContext() {
+        if (!contextDeferred) return context != nullptr;
+        contextDeferred = false;
+        const ALCint rate = options.silentSampleRate;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                      ALC_STEREO_SOFT,
                                      ALC_FORMAT_TYPE_SOFT,
@@ -134,17 +148,20 @@ struct AudioDevice::Impl {
                                      0};
         context = alcCreateContext(device, attributes);
         if (!context) {
-            *reason =
-                "the silent sound device refused a mixing context (" + AlcErrorText(device) + ")";
+            Log::Warning("Audio: the silent sound device refused a mixing context (" +
+                         AlcErrorText(device) + "); sound is off");
             alcCloseDevice(device);
             device = nullptr;
+            kind = AudioDeviceKind::None;
+            outputName.clear();
             return false;
         }
-        outputName = "silent";
+        SetUpContext();
         return true;
     }
 
     void SetUpContext() {
+        if (!context) return;
         alcMakeContextCurrent(context);
         // Side view, no 3D sound: every voice sits on the listener, nothing fades with distance.
         alDistanceModel(AL_NONE);
@@ -397,7 +414,7 @@ bool AudioDevice::paused() const {
 VoiceId AudioDevice::Start(const std::shared_ptr<const AudioClip>& clip,
                            const VoiceSettings& settings, Component* owner, bool oneShot) {
     Impl& s = *impl_;
-    if (!clip || !s.MakeCurrent()) return {};
+    if (!clip || !s.EnsureContext() || !s.MakeCurrent()) return {};
     const ALuint buffer = s.BufferFor(clip);
     if (!buffer) return {};
     Voice* v = s.FreeVoice();

@@ -250,6 +250,29 @@ void Canvas::Impl::Blit(SDL_Texture* texture, int x, int y, int w, int h) {
     SDL_RenderCopy(renderer, texture, nullptr, &to);
 }
 
+Canvas::Impl::PaintedMesh Canvas::Impl::Paint(PixelBox area, float opacity,
+                                              const std::function<void(cairo_t*)>& paint) {
+    PaintedMesh painted;
+    if (compositor) {
+        painted.over = WrapPremultiplied(PaintPicture(area, opacity, paint, Alpha::Premultiplied));
+    } else if (SurfacePtr surface = PaintPicture(area, opacity, paint)) {
+        painted.picture.texture = MakeTexture(surface.get());
+    }
+    painted.picture.width = area.width;
+    painted.picture.height = area.height;
+    return painted;
+}
+
+void Canvas::Impl::Put(const PaintedMesh& painted, int x, int y) {
+    if (compositor) {
+        if (!painted.over) return;
+        Flush();
+        compositor->Over(painted.over, x, y, ClipBox());
+    } else if (SDL_Texture* texture = painted.picture.texture.get()) {
+        Blit(texture, x, y, painted.picture.width, painted.picture.height);
+    }
+}
+
 void Canvas::Impl::DrawMesh(Mesh& mesh) {
     if (mesh.indices.empty()) return;
     if (!software) {
@@ -262,18 +285,13 @@ void Canvas::Impl::DrawMesh(Mesh& mesh) {
     const std::uint64_t key = HashMesh(mesh, area);
     auto found = meshes.find(key);
     if (found == meshes.end()) {
-        SurfacePtr surface = RasterizeMesh(mesh, area);
-        PaintedMesh painted;
-        if (surface) painted.picture.texture = MakeTexture(surface.get());
-        painted.picture.width = area.width;
-        painted.picture.height = area.height;
+        PaintedMesh painted = Paint(area, 1, [&](cairo_t* cr) { AddMesh(cr, mesh); });
         cachedPixels +=
             static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
         found = meshes.emplace(key, std::move(painted)).first;
     }
     found->second.picture.lastUsed = frame;
-    if (SDL_Texture* texture = found->second.picture.texture.get())
-        Blit(texture, area.x, area.y, area.width, area.height);
+    Put(found->second, area.x, area.y);
 }
 
 void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color tint) {
@@ -303,18 +321,13 @@ void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color 
             if (shown.empty()) return;
             const PixelBox local{shown.x - placed->pivotX, shown.y - placed->pivotY, shown.width,
                                  shown.height};
-            SurfacePtr surface = PaintPicture(local, tint.a, paint);
-            TexturePtr texture = surface ? MakeTexture(surface.get()) : nullptr;
-            if (!texture) return;
-            Blit(texture.get(), shown.x, shown.y, shown.width, shown.height);
-            oneFrame.push_back(std::move(texture));
+            PaintedMesh once = Paint(local, tint.a, paint);
+            Put(once, shown.x, shown.y);
+            // SDL may copy the texture only when its commands are flushed: kept to the frame's end.
+            if (once.picture.texture) oneFrame.push_back(std::move(once.picture.texture));
             return;
         }
-        SurfacePtr surface = PaintPicture(bounds, tint.a, paint);
-        PaintedMesh painted;
-        if (surface) painted.picture.texture = MakeTexture(surface.get());
-        painted.picture.width = bounds.width;
-        painted.picture.height = bounds.height;
+        PaintedMesh painted = Paint(bounds, tint.a, paint);
         painted.x = bounds.x;
         painted.y = bounds.y;
         cachedPixels +=
@@ -323,12 +336,11 @@ void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color 
     }
     PaintedMesh& painted = found->second;
     painted.picture.lastUsed = frame;
-    if (!painted.picture.texture) return;
     const int x = placed->pivotX + painted.x, y = placed->pivotY + painted.y;
     if (x >= width || y >= height || x + painted.picture.width <= 0 ||
         y + painted.picture.height <= 0)
         return;
-    Blit(painted.picture.texture.get(), x, y, painted.picture.width, painted.picture.height);
+    Put(painted, x, y);
 }
 
 const Canvas::Impl::CachedTexture* Canvas::Impl::PictureTexture(const SpriteData& sprite,
@@ -475,6 +487,8 @@ std::unique_ptr<Canvas> CanvasFactory::Headless(int width, int height, std::stri
         return nullptr;
     }
     impl->renderer = impl->ownedRenderer.get();
+    auto compositor = std::make_unique<TargetCompositor>(impl->renderer, impl->ownedSurface.get());
+    if (compositor->ok()) impl->compositor = std::move(compositor);
     impl->snapToPixels = true;
     impl->software = true;
     impl->width = width;
@@ -494,6 +508,7 @@ Canvas::~Canvas() {
     impl_->shapes.clear();
     impl_->meshes.clear();
     impl_->oneFrame.clear();
+    impl_->compositor.reset();
 }
 
 int Canvas::width() const {

@@ -17,6 +17,7 @@
 #include "SdlSurfaces.h"
 #include "ShapeMesh.h"
 #include "ShapePlacement.h"
+#include "TargetCompositor.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Picture.h"
 
@@ -62,7 +63,8 @@ struct Canvas::Impl {
     // A painted mesh: its picture and where its top-left corner goes, relative to the shape's
     // pivot pixel (shapes) or to the target (other meshes).
     struct PaintedMesh {
-        CachedTexture picture;
+        CachedTexture picture;      // SDL's copy (no texture when laid on by the compositor)
+        PremultipliedPicture over;  // the compositor's copy
         int x = 0, y = 0;
     };
     // Shape sprites by their look (see ShapePlacement.h).
@@ -72,6 +74,9 @@ struct Canvas::Impl {
     // Painted for this frame only (too large to keep); let go at its end.
     std::vector<TexturePtr> oneFrame;
     std::size_t cachedPixels = 0;
+    // The headless canvas lays painted pictures onto its own surface itself (declared after the
+    // surface, so it goes first).
+    std::unique_ptr<TargetCompositor> compositor;
 
     SDL_Color ToSdl(Color c) const;
     SDL_FPoint Position(Vector2 p) const;
@@ -95,6 +100,10 @@ struct Canvas::Impl {
     void DrawShape(const SpriteData& shape, const Affine2& map, Color tint);
     // Copies a whole texture to the target with its top-left corner at (x, y).
     void Blit(SDL_Texture* texture, int x, int y, int w, int h);
+    // A painted picture (shape or mesh) for the cache, in the form this target lays on.
+    PaintedMesh Paint(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint);
+    // A painted picture laid onto the target with its top-left corner at (x, y).
+    void Put(const PaintedMesh& painted, int x, int y);
     // The target's pixels inside the clip.
     PixelBox ClipBox() const;
     // A texture holding `surface` (ready to blend), or null.

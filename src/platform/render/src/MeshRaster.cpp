@@ -138,6 +138,24 @@ void Unpremultiply(std::uint8_t* pixels, int width, int height, int pitch, float
     }
 }
 
+// Premultiplied pixels faded by `opacity` in place: every channel scaled alike.
+void Fade(std::uint8_t* pixels, int width, int height, int pitch, float opacity) {
+    const auto scale =
+        static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
+    if (scale >= 256) return;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            if (p == 0) continue;
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= ((((p >> shift) & 0xFF) * scale + 128) >> 8) << shift;
+            row[x] = out;
+        }
+    }
+}
+
 }  // namespace
 
 PixelBox PolygonBounds(std::span<const Vector2> polygon, float margin) {
@@ -186,7 +204,8 @@ void SetColor(cairo_t* cr, Color c) {
                           std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f));
 }
 
-SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint) {
+SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint,
+                        Alpha alpha) {
     if (area.empty()) return nullptr;
     SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, area.width, area.height, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -207,7 +226,10 @@ SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(c
         paint(cr.get());
         cairo_surface_flush(target.get());
     }
-    Unpremultiply(pixels, area.width, area.height, surface->pitch, opacity);
+    if (alpha == Alpha::Premultiplied)
+        Fade(pixels, area.width, area.height, surface->pitch, opacity);
+    else
+        Unpremultiply(pixels, area.width, area.height, surface->pitch, opacity);
     return surface;
 }
 
@@ -248,8 +270,9 @@ void AddMesh(cairo_t* cr, const Mesh& mesh) {
     cairo_restore(cr);
 }
 
-SurfacePtr RasterizeMesh(const Mesh& mesh, PixelBox area) {
-    return PaintPicture(area, 1, [&](cairo_t* cr) { AddMesh(cr, mesh); });
+SurfacePtr RasterizeMesh(const Mesh& mesh, PixelBox area, Alpha alpha) {
+    return PaintPicture(
+        area, 1, [&](cairo_t* cr) { AddMesh(cr, mesh); }, alpha);
 }
 
 }  // namespace crashlab

@@ -30,13 +30,18 @@ PixelBox MeshBounds(const Mesh& mesh);
 PixelBox PolygonBounds(std::span<const Vector2> polygon, float margin);
 PixelBox Intersect(PixelBox a, PixelBox b);
 
+// How a painted picture's pixels are kept: straight alpha for SDL's blending, or cairo's own
+// premultiplied alpha for compositing with cairo (see TargetCompositor.h).
+enum class Alpha { Straight, Premultiplied };
+
 // A new ARGB8888 surface of `area`'s size, transparent, on which `paint` draws with cairo in
-// target pixels (the context is moved by -area.x, -area.y); then its alpha is scaled by
-// `opacity` and it is turned to straight alpha. Null when memory runs out.
-SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint);
+// target pixels (the context is moved by -area.x, -area.y); then it is faded by `opacity` and,
+// for straight alpha, turned to straight alpha. Null when memory runs out.
+SurfacePtr PaintPicture(PixelBox area, float opacity, const std::function<void(cairo_t*)>& paint,
+                        Alpha alpha = Alpha::Straight);
 
 // The mesh painted into `area`, vertex colours as given.
-SurfacePtr RasterizeMesh(const Mesh& mesh, PixelBox area);
+SurfacePtr RasterizeMesh(const Mesh& mesh, PixelBox area, Alpha alpha = Alpha::Straight);
 // The same onto a cairo context (adds to what is there).
 void AddMesh(cairo_t* cr, const Mesh& mesh);
 

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "SdlSurfaces.h"
+#include "SvgSize.h"
 #include "platform/core/Log.h"
 #include "platform/render/PngCodec.h"
 #include "platform/storage/Files.h"
@@ -150,15 +151,21 @@ std::optional<Sprite> Sprite::FromSvg(std::string_view svg, float pixelsPerUnit,
         return std::nullopt;
     }
     std::string text(svg);
-    // The picture's own size: rasterised once at that size, which also proves it can be drawn.
-    SurfacePtr natural = RasterizeSvg(text, 0, 0);
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
-        Fail(error, std::string("cannot read the SVG picture: ") +
-                        (natural ? "it has no size" : IMG_GetError()));
-        return std::nullopt;
+    // The picture's own size, read from its root element: the picture itself is made when it is
+    // first drawn, at the size drawn. Only a root the reader does not follow is rasterised once
+    // at its natural size to learn it.
+    std::optional<Vector2> pixels = SvgPixelSize(text);
+    if (!pixels) {
+        SurfacePtr natural = RasterizeSvg(text, 0, 0);
+        if (!natural || natural->w <= 0 || natural->h <= 0) {
+            Fail(error, std::string("cannot read the SVG picture: ") +
+                            (natural ? "it has no size" : IMG_GetError()));
+            return std::nullopt;
+        }
+        pixels = Vector2{static_cast<float>(natural->w), static_cast<float>(natural->h)};
     }
     auto data =
-        NewShape(SpriteShape::Image, {natural->w / pixelsPerUnit, natural->h / pixelsPerUnit});
+        NewShape(SpriteShape::Image, {pixels->x / pixelsPerUnit, pixels->y / pixelsPerUnit});
     data->pixelsPerUnit = pixelsPerUnit;
     data->svg = std::move(text);
     return Sprite(std::move(data));
