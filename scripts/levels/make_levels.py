@@ -117,8 +117,12 @@ def level(name, price, mean, unlock, terrain, slots, hazards, start_height=2.0, 
                    "mapViewCamPos": [(left + right) / 2, (floor + top) / 2 * 0.6, -10],
                    "mapViewCamSize": (right - left) / 3.6}]
     if mission:
-        amount, item, vehicle = mission
-        components.append({"type": "LevelMission", "amount": amount, "item": item, "needVehicle": vehicle})
+        amount, item, vehicle, runs = mission
+        kind = item.rstrip("0123456789")
+        components.append({"type": "LevelMission",
+                           "missionType": "ScoreWithVehicle" if vehicle else "Score",
+                           "amount": amount, "requireTime": runs,
+                           "unlockType": kind, "unlockSID": int(item[len(kind):])})
     return {"name": name.replace(" ", ""), "components": components, "children": children}
 
 
@@ -140,10 +144,10 @@ LEVEL_LIST = [
         [(-70, 40), (-6, 40), (0, 0), (4, 0), (160, 0)],
         [(20, None), (45, None), (75, None)],
         [("plank", 30, 0.0), ("plank", 34, 0.7), ("ground_block", 60, None), ("brick_wall", 100, None)],
-        start_height=42, top=120, mission=(6000, "DOLL3", False))),
+        start_height=42, top=120, mission=(6000, "DOLL3", False, 3))),
     # Down a flight of broad stairs.
     ("stairs", level(
-        "Stairs", 0, 70000, ["VEHICLE0"],
+        "Stairs", 0, 70000, ["VEHICLE1", "VEHICLE2"],
         [(-70, 24), (-8, 24)] + [p for i in range(8) for p in ((-8 + i * 7, 24 - i * 3), (-8 + i * 7 + 0.01, 21 - i * 3))]
         + [(50, 0), (170, 0)],
         [(6, None), (27, None), (70, None)],
@@ -156,7 +160,7 @@ LEVEL_LIST = [
          (98, 24), (104, 36), (180, 36)],
         [(40, None), (52, None), (130, None)],
         [("saw", 46, None), ("bouncer", 25, 1.5), ("tnt", 140, 36.0)],
-        start_height=20, top=110, mission=(8000, "DOLL2", False))),
+        start_height=20, top=110, mission=(8000, "DOLL2", False, 3))),
     # Pits with saws at the bottom between islands of ground.
     ("pits", level(
         "Pits", 800, 110000, ["DOLL3"],
@@ -171,7 +175,7 @@ LEVEL_LIST = [
         [(22, None), (58, None), (100, None)],
         [("saw", 10, None), ("saw", 30, 6.0), ("piston", 40, None), ("saw", 48, None), ("saw", 68, 8.0),
          ("piston", 78, None), ("saw", 88, None), ("saw", 120, 5.0)],
-        pieces=[block("Ceiling", 60, 22, 80, 2, "#6C757D")], mission=(12000, "DOLL3", True))),
+        pieces=[block("Ceiling", 60, 22, 80, 2, "#6C757D")], mission=(12000, "DOLL3", True, 2))),
     # Crates of TNT and bombs scattered over a gentle hill.
     ("explosive_field", level(
         "Explosive Field", 1500, 160000, ["DOLL1"],
@@ -186,7 +190,7 @@ LEVEL_LIST = [
         [(30, -6.0), (70, -6.0), (130, None)],
         [("arrow_turret", 45, -6.0), ("blade_turret", 95, 0.0), ("arrow_turret", 120, None),
          ("arrow_shower", 60, -6.0), ("ground_block", 20, -6.0)],
-        mission=(15000, "DOLL1", False))),
+        mission=(15000, "DOLL1", False, 2))),
     # A bowl under a meteor storm, steam vents that throw the doll back up into it.
     ("meteor_valley", level(
         "Meteor Valley", 2500, 200000, ["DOLL2"],
@@ -201,7 +205,7 @@ LEVEL_LIST = [
         [(18, None), (52, None), (95, None)],
         [("pendulum", 28, None), ("pendulum", 62, None), ("boxing", 40, None), ("fan", 75, None),
          ("boxing", 85, None), ("pendulum", 110, None), ("fan", 135, None)],
-        mission=(20000, "VEHICLE0", True))),
+        mission=(20000, "VEHICLE0", True, 1))),
 ]
 
 

@@ -10,6 +10,7 @@
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
+#include "gameplay/UnlockProgressService.h"
 #include "levels/Level.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
@@ -125,6 +126,7 @@ void BuildGameplayScene(Scene&) {
 
     GameObject* controllerObject = GameObject::Create("GameController");
     auto* gc = controllerObject->AddComponent<GameController>();
+    controllerObject->AddComponent<UnlockProgressService>();
     gc->explodeAudio = GameObject::Create("ExplodeAudio", &controllerObject->transform())
                            ->AddComponent<AudioSource>();
     Transform* under = &controllerObject->transform();

@@ -81,19 +81,6 @@ void PropPlacer::Hide() {
     gameObject()->SetActive(false);
 }
 
-// ---- the special mission ----------------------------------------------------------------------
-
-bool LevelMission::hasItemUnlocked() const {
-    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    return data && !item.empty() && data->hasShopItem(item, 0);
-}
-
-void LevelMission::AddUnlock(int64_t scoreAmount, bool hasVehicle) {
-    PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    if (!data || item.empty() || doneFromStart || hasItemUnlocked()) return;
-    if (scoreAmount > amount && (hasVehicle || !needVehicle)) data->unlockItem(item);
-}
-
 // ---- the level --------------------------------------------------------------------------------
 
 void Level::Awake() {

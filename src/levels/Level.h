@@ -39,15 +39,8 @@ class PropPlacer : public Behaviour {
     void Hide();
 };
 
-// A level's special mission: a run scoring more than `amount` (with a vehicle when
-// `needVehicle`) unlocks the item `item` ("DOLL2", "VEHICLE1").
-class LevelMission : public Behaviour, public UnlockMission {
-  public:
-    bool needVehicle = false;
-    std::string item;
-    bool hasItemUnlocked() const override;
-    void AddUnlock(int64_t scoreAmount, bool hasVehicle) override;
-};
+// A level's special mission, set on the level's root by its content.
+class LevelMission : public Behaviour, public UnlockMission {};
 
 class Level : public CatalogueLevel {
   public:

@@ -25,9 +25,11 @@ void RegisterLevelsComponents(ComponentRegistry& registry) {
         .Field("mapViewCamPos", &Level::mapViewCamPos)
         .Field("mapViewCamSize", &Level::mapViewCamSize);
     registry.Register<LevelMission>("LevelMission")
+        .Field("missionType", &LevelMission::missionType)
         .Field("amount", &LevelMission::amount)
-        .Field("needVehicle", &LevelMission::needVehicle)
-        .Field("item", &LevelMission::item);
+        .Field("requireTime", &LevelMission::requireTime)
+        .Field("unlockType", &LevelMission::unlockType)
+        .Field("unlockSID", &LevelMission::unlockSID);
     registry.Register<PropPlacer>("PropPlacer");
     registry.Register<LevelBound>("LevelBound")
         .Field("point1", &LevelBound::point1)

@@ -72,6 +72,7 @@ constexpr std::pair<std::string_view, Pool> kPoolKeys[] = {{"dolls", Pool::Dolls
 
 void GameFlowData::LoadOnceTime() {
     LoadCatalogue();
+    LoadAchievements();
     LoadTextPacks();
     PlayCount(0);
     TimeInEditorMode = 0;
@@ -154,6 +155,34 @@ bool GameFlowData::LoadCatalogue() {
             }
             Destroy(item);
         }
+    }
+    return true;
+}
+
+bool GameFlowData::LoadAchievements() {
+    achievementPool.clear();
+    const std::filesystem::path file = Files::ContentFolder() / "catalogue" / "achievements.json";
+    std::string error;
+    auto text = Files::ReadAll(file, &error);
+    if (!text) {
+        Log::Error("Achievements: " + error);
+        return false;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_array()) {
+        Log::Error("Achievements: " + file.string() + " is not a JSON array");
+        return false;
+    }
+    for (const nlohmann::json& entry : json) {
+        if (!entry.is_object() || !entry.value("achieID", nlohmann::json()).is_number_integer() ||
+            !entry.value("prepKey", nlohmann::json()).is_string()) {
+            Log::Error(
+                "Achievements: an entry without an integer achieID and a prepKey is left out");
+            continue;
+        }
+        achievementPool.push_back(std::make_shared<GameAchievement>(
+            entry["achieID"].get<int32_t>(), entry.value("baseAmount", 0),
+            entry.value("baseReward", 0), entry["prepKey"].get<std::string>()));
     }
     return true;
 }

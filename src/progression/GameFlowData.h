@@ -48,7 +48,7 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     // ---- catalogue ------------------------------------------------------------------------
     Ref<CatalogueLevel> levelPrefab;             // the level the gameplay scene spawns
     std::vector<Ref<CatalogueLevel>> levelList;  // built-in levels, sorted at start
-    // Empty until achievements are filled in by their owner.
+    // Read from <content>/catalogue/achievements.json at start, in the file's order.
     std::vector<std::shared_ptr<GameAchievement>> achievementPool;
 
     const std::vector<Ref<InstantiateObject>>& DollPoolPrefab() const { return _dollPoolPrefab; }
@@ -84,6 +84,8 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     // pools held). Problems are logged; an entry that cannot be used is left out. False when the
     // index itself cannot be read.
     bool LoadCatalogue();
+    // Reads the achievement pool; false (pool empty) when the file cannot be read.
+    bool LoadAchievements();
 
     // ---- flow state -----------------------------------------------------------------------
     bool loadLevelsList = false;  // which list the menu opens on return

@@ -5,6 +5,7 @@
 #include "progression/InstantiateObject.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/ShopType.h"
+#include "progression/UnlockMission.h"
 #include "progression/UnlockableByPlayShopItem.h"
 
 namespace crashlab {
@@ -19,6 +20,10 @@ void RegisterProgressionComponents(ComponentRegistry& registry) {
     registry.RegisterEnum<PlayMode>("PlayMode", {{"Normal", PlayMode::Normal},
                                                  {"Editor", PlayMode::Editor},
                                                  {"OnlineLevel", PlayMode::OnlineLevel}});
+    registry.RegisterEnum<MissionType>("MissionType",
+                                       {{"None", MissionType::None},
+                                        {"Score", MissionType::Score},
+                                        {"ScoreWithVehicle", MissionType::ScoreWithVehicle}});
     registry.RegisterEnum<UnlockableByPlayShopItemType>(
         "UnlockableByPlayShopItemType", {{"VEHICLE", UnlockableByPlayShopItemType::VEHICLE},
                                          {"DOLL", UnlockableByPlayShopItemType::DOLL}});

@@ -1,5 +1,7 @@
 #include "ui/EndgameUIController.h"
 
+#include "ui/RewardVehicleUI.h"
+
 #include <string>
 
 #include "gameplay/GameController.h"
@@ -97,6 +99,7 @@ void EndgameUIController::show(int64_t totalscore, int64_t damagescore, int64_t 
 
     StopAllCoroutines();
     cRunAnimated = StartCoroutine(coroRunAnimated());
+    RewardVehicleUI::ShowForLevel(CurrentLevel(), rewardItem.get(), this);
 }
 
 Routine EndgameUIController::coroRunAnimated() {

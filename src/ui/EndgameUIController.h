@@ -17,6 +17,7 @@
 namespace crashlab {
 
 class GameObject;
+class RewardVehicleUI;
 class UIButton;
 class UIGrid;
 class UILabel;
@@ -41,6 +42,7 @@ class EndgameUIController : public Behaviour, public ResultsScreen {
     Ref<GameObject> highScoreBonus;
     Ref<GameObject> replayButton, tomenuButton, buttonEditLevel, btnOnlineLevel;
     PlayMode currentPlayMode = PlayMode::Normal;
+    Ref<RewardVehicleUI> rewardItem;  // the unlock-progress tile
 
     void show(int64_t totalscore, int64_t damagescore, int64_t airscore, int64_t flipscore,
               int64_t bonescore, int64_t vehiclescore, int64_t dismemberscore);

@@ -24,6 +24,7 @@
 #include "ui/PanelMission.h"
 #include "ui/PowerBar.h"
 #include "ui/SetupPicker.h"
+#include "ui/ShopScreensBuilder.h"
 
 namespace crashlab {
 namespace {
@@ -631,6 +632,7 @@ void BuildScreen(GameController& gc) {
 
 void RegisterIngameScreens() {
     AddGameplaySceneBuilder("ingame-screens", BuildScreen);
+    RegisterShopScreens();
 }
 
 }  // namespace crashlab

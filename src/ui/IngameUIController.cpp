@@ -236,12 +236,13 @@ void IngameUIController::ShowMission() {
     const GameController* gc = gameController.get();
     const Level* level = gc ? gc->currentLevel.get() : nullptr;
     if (!panelMission || !level || !level->specialUnlock) return;
-    // The level model's mission carries only its score so far: a score mission with an unnamed
-    // reward.
+    const UnlockMission& mission = *level->specialUnlock;
     UnlockMissionInfo info;
-    info.missionType = MissionType::Score;
-    info.text = "Score more than " + std::to_string(level->specialUnlock->amount);
-    info.doneMission = level->specialUnlock->hasItemUnlocked();
+    info.missionType = mission.missionType;
+    info.text = mission.ToString();
+    info.unlockType = mission.unlockType;
+    info.unlockSID = mission.unlockSID;
+    info.doneMission = mission.hasItemUnlocked();
     panelMission->ShowMission(info);
 }
 

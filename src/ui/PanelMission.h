@@ -7,14 +7,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "progression/ShopType.h"
+#include "progression/UnlockMission.h"
 
 namespace crashlab {
 
 class GameObject;
 class TweenPosition;
 class UILabel;
-
-enum class MissionType : int32_t { None = 0, Score = 1, ScoreWithVehicle = 2 };
 
 // What the banner needs of an unlock mission.
 struct UnlockMissionInfo {

@@ -5,6 +5,7 @@
 #include "cameras/IngameCamera.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
+#include "gameplay/RunServices.h"
 #include "levels/Level.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -81,6 +82,13 @@ std::vector<int> SetupPicker::Ids(int kind) const {
 void SetupPicker::Step(Row row, int direction) {
     GameController* c = gc.get();
     if (!c || c->State() != GAMESTATE::PREGAME_READY) return;
+    // With the item lists in the scene, dolls, vehicles and kits are chosen (and bought) there.
+    if (RunServices::ingameShop && row != Row::Pose && row != Row::Level) {
+        if (row == Row::Doll) c->selectDolls();
+        if (row == Row::Vehicle) c->selectVehicles();
+        if (row == Row::Kit) c->selectKits();
+        return;
+    }
     switch (row) {
         case Row::Doll:
             c->createDoll(StepIn(Ids(kDoll), c->lastDollID, direction));

@@ -48,6 +48,7 @@ class FlowDataTest : public ProgressionTest {
         for (const char* other : {"Russian", "German", "Spanish", "Italian"})
             Write(content / "texts" / (std::string(other) + ".json"), "{}");
         WriteIndex("{}");
+        Write(content / "catalogue" / "achievements.json", "[]");
     }
 
     void WriteIndex(const std::string& json) {

@@ -52,6 +52,43 @@ class ProgressionTest : public EngineTest {
         Files::SetContentFolder(content);
         return content;
     }
+    // A small shop in a scratch content folder: the game's own texts and achievements, and items
+    // with distinct prices and play times. Dolls 0 (free), 2 (1500, 20 runs); vehicles 0 (free,
+    // no play unlock), 1 (300, 5 runs), 5 (1500, 5 runs); kits 1 (400), 2 (0); props 3 (250),
+    // 9 (event only).
+    std::filesystem::path UseShopContent() {
+        const auto content = UseScratchContent();
+        std::filesystem::copy(std::filesystem::path(CRASHLAB_SOURCE_CONTENT) / "texts",
+                              content / "texts");
+        std::filesystem::create_directories(content / "catalogue");
+        std::filesystem::copy(
+            std::filesystem::path(CRASHLAB_SOURCE_CONTENT) / "catalogue" / "achievements.json",
+            content / "catalogue" / "achievements.json");
+        auto item = [&](const std::string& path, int id, const std::string& name, int price,
+                        int playTime, float bonus, bool event = false) {
+            Write(content / "templates" / (path + ".json"),
+                  R"({"name": ")" + name +
+                      R"(", "components": [{"type": "InstantiateObject", "id": )" +
+                      std::to_string(id) + R"(, "itemName": ")" + name + R"(", "price": )" +
+                      std::to_string(price) + R"(, "playTime": )" + std::to_string(playTime) +
+                      R"(, "bonusCoinEarn": )" + std::to_string(bonus) + R"(, "isEventItem": )" +
+                      (event ? "true" : "false") + "}]}");
+            return "\"" + path + "\"";
+        };
+        const std::string dolls =
+            item("d/doll0", 0, "Plain", 0, 0, 1) + ", " + item("d/doll2", 2, "Heavy", 1500, 20, 10);
+        const std::string vehicles = item("v/vehicle0", 0, "Bike", 0, 0, 1) + ", " +
+                                     item("v/vehicle1", 1, "Board", 300, 5, 3) + ", " +
+                                     item("v/vehicle5", 5, "Bed", 1500, 5, 8);
+        const std::string kits =
+            item("k/kit1", 1, "Pack", 400, 0, 3) + ", " + item("k/kit2", 2, "Pad", 0, 0, 4);
+        const std::string props = item("p/prop3", 3, "Steam", 250, 0, 1) + ", " +
+                                  item("p/prop9", 9, "Pumpkin", 900, 0, 1, true);
+        Write(content / "catalogue" / "catalogue.json",
+              R"({"dolls": [)" + dolls + R"(], "vehicles": [)" + vehicles + R"(], "kits": [)" +
+                  kits + R"(], "props": [)" + props + "]}");
+        return content;
+    }
     static void Write(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
