@@ -27,6 +27,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ScreenLook.h"
 #include "ui/SettingsRecoveryNotice.h"
+#include "ui/UIConnectionError.h"
 
 namespace crashlab {
 namespace {
@@ -87,6 +88,8 @@ void MakeLongLivedServices() {
     if (!MessageBoxManager::Instance())
         GameObject::Create("MessageBoxManager")->AddComponent<MessageBoxManager>();
     if (!LoadingUI::Instance()) GameObject::Create("LoadingUI")->AddComponent<LoadingUI>();
+    if (!UIConnectionError::Instance())
+        GameObject::Create("UIConnectionError")->AddComponent<UIConnectionError>();
     GameObject* developer = GameObject::Create("DeveloperMode");
     DontDestroyOnLoad(developer);
     developer->AddComponent<DeveloperMode>();
