@@ -2,6 +2,7 @@
 
 #include "gameplay/GameController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UIButton.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UISprite.h"
 #include "services/ConnectInternetManager.h"
 #include "services/RemoteSettings.h"
+#include "ui/LoadUIAsync.h"
 #include "ui/ScreenLook.h"
 
 namespace crashlab {
@@ -49,7 +51,22 @@ void UIConnectionError::SingletonAwake() {
     pnlConnectionError->SetActive(false);
 }
 
+namespace {
+
+// The start-up and boot scenes count their steps in game time: stopped there, the game would
+// never start. An offline result heard there waits for the first scene after them.
+bool InStartup() {
+    const int index = SceneManager::GetActiveScene().buildIndex;
+    return index == kStartupSceneIndex || index == kBootSceneIndex;
+}
+
+}  // namespace
+
 void UIConnectionError::Update() {
+    if (offlinePending_ && !InStartup()) {
+        offlinePending_ = false;
+        Disconnected();
+    }
     if (manager_) return;
     ConnectInternetManager* manager = ConnectInternetManager::instance();
     if (!manager) return;
@@ -70,6 +87,10 @@ void UIConnectionError::OnClickButtonTryAgain() {
 
 void UIConnectionError::Disconnected() {
     if (!RemoteSettings::InternetRequire()) return;
+    if (InStartup()) {
+        offlinePending_ = true;
+        return;
+    }
     pnlConnectionError->SetActive(true);
     if (holding_) return;  // a second offline result while already stopped
     holding_ = true;
@@ -79,6 +100,7 @@ void UIConnectionError::Disconnected() {
 }
 
 void UIConnectionError::Connected() {
+    offlinePending_ = false;
     pnlConnectionError->SetActive(false);
     if (!holding_) return;
     holding_ = false;

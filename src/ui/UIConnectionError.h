@@ -7,6 +7,8 @@
 // stop. Time that was already stopped (the pause, the revival offer) stays stopped, time somebody
 // changed while the panel was up stays as they set it, and a game paused meanwhile stays paused;
 // otherwise the scale and physics step from before the stop come back, slow motion included.
+// During the start-up and boot scenes nothing stops: an offline result heard there is acted on
+// once the first scene after them is up.
 #include "platform/core/Event.h"
 #include "platform/core/Singletons.h"
 
@@ -34,6 +36,7 @@ class UIConnectionError : public GameSingleton<UIConnectionError> {
     Ref<ConnectInternetManager> manager_;
     EventToken onConnect_{}, onDisconnect_{};
     bool holding_ = false;
+    bool offlinePending_ = false;  // heard during the start, acted on after it
     float savedScale_ = 1;
     float savedStep_ = 1.0f / 60;
 };

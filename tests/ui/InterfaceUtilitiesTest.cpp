@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/RunFixture.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/TweenTransform.h"
 #include "platform/ui/TweenWidget.h"
@@ -185,6 +186,31 @@ TEST_F(InterfaceTest, AClosingMessageBoxPlaysItsEntranceBackwards) {
     Frame(0.25);
     Frame();
     EXPECT_FALSE(UITest::Find("MessageBox1"));
+}
+
+TEST_F(InterfaceTest, AnOfflineResultDuringTheStartStopsNothingUntilTheFirstSceneAfterIt) {
+    SceneManager::RegisterScene("startup", 0, [](Scene&) {});
+    SceneManager::RegisterScene("menu", 3, [](Scene&) {});
+    SceneManager::LoadScene(0);
+    Frame();
+    ConnectInternetManager* net = nullptr;
+    {
+        BuildScope scope;
+        net = GameObject::Create("Net")->AddComponent<ConnectInternetManager>();
+        net->firstCheckDelay = 1e6f;
+    }
+    auto* panel = GameObject::Create("ConnectionError")->AddComponent<UIConnectionError>();
+    Frame();
+    net->onDisconnectInternet.Invoke();
+    Frame();
+    EXPECT_EQ(Time::timeScale(), 1);  // the start counts in game time: it must go on
+    EXPECT_FALSE(panel->pnlConnectionError->activeSelf());
+    SceneManager::LoadScene("menu");
+    Frames(2);
+    EXPECT_TRUE(panel->pnlConnectionError->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0);
+    net->onConnectInternet.Invoke();
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 // The connection-error panel over a real run: whatever time was doing before the connection went
