@@ -77,13 +77,32 @@ std::string AnalyticsLog::Line(std::string_view time, std::string_view eventName
     return line;
 }
 
+std::string AnalyticsLog::PropertyLine(std::string_view time, std::string_view name,
+                                       std::string_view value) {
+    std::string line = "{\"time\":";
+    AppendJsonString(line, time);
+    line += ",\"user_property\":";
+    AppendJsonString(line, name);
+    line += ",\"value\":";
+    AppendJsonString(line, value);
+    line += "}\n";
+    return line;
+}
+
 bool AnalyticsLog::Write(std::string_view eventName, const Parameters& parameters) {
+    return Append(Line(UtcNow(), eventName, parameters));
+}
+
+bool AnalyticsLog::WriteUserProperty(std::string_view name, std::string_view value) {
+    return Append(PropertyLine(UtcNow(), name, value));
+}
+
+bool AnalyticsLog::Append(const std::string& line) {
     static uint64_t warnedGeneration = ~uint64_t{0};
     const auto file = File();
     if (!file) return false;
     std::ofstream out(*file, std::ios::app | std::ios::binary);
     if (out) {
-        const std::string line = Line(UtcNow(), eventName, parameters);
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.flush();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The local analytics service: every event is one JSON object on its own line of
 // "analytics.jsonl" in the data folder, with the real time it was logged, its name and its
-// parameters. Appended and flushed per event, so a crash loses at most the event being written.
+// parameters. User properties go to the same file as lines of their own, with the property's name
+// and value. Appended and flushed per line, so a crash loses at most the line being written.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,9 +21,16 @@ class AnalyticsLog {
     static std::optional<std::filesystem::path> File();
     // False when the line could not be written (the reason is logged once per folder).
     static bool Write(std::string_view eventName, const Parameters& parameters = {});
+    static bool WriteUserProperty(std::string_view name, std::string_view value);
     // One line as written: {"time":"...","event":"...","params":{...}}.
     static std::string Line(std::string_view time, std::string_view eventName,
                             const Parameters& parameters);
+    // {"time":"...","user_property":"...","value":"..."}.
+    static std::string PropertyLine(std::string_view time, std::string_view name,
+                                    std::string_view value);
+
+  private:
+    static bool Append(const std::string& line);
 };
 
 }  // namespace crashlab

@@ -14,6 +14,33 @@ bool DeveloperMode::Enabled() {
     return SettingsStore::Shared().GetInt(kStoredKey, 0) == 1;
 }
 
+void DeveloperMode::Note(std::string_view line) {
+    if (Enabled()) Log::Info(Redact(line));
+}
+
+std::string DeveloperMode::Redact(std::string_view line) {
+    std::string out;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t scheme = line.find("://", at);
+        if (scheme == std::string_view::npos) break;
+        size_t end = scheme + 3;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '\n')
+            ++end;
+        const std::string_view url = line.substr(at, end - at);
+        const size_t cut = url.find_first_of("?#", scheme - at);
+        if (cut == std::string_view::npos) {
+            out += url;
+        } else {
+            out += url.substr(0, cut);
+            out += "?[redacted]";
+        }
+        at = end;
+    }
+    out += line.substr(std::min(at, line.size()));
+    return out;
+}
+
 bool DeveloperMode::Decide(const std::vector<Touch>& touches, int screenHeight) {
     if (touches.size() != 3) return false;
     return std::all_of(touches.begin(), touches.end(), [screenHeight](const Touch& t) {

@@ -110,8 +110,11 @@ bool RemoteSettings::FetchAtStart() {
             return false;
         }
         const int applied = Apply(values);
-        Log::Info("remote settings: " + std::to_string(applied) + " values from " +
-                  source.string());
+        // The shipped source is read on every start; only a file the player or operator put in
+        // the data folder is worth a line.
+        if (source != sources.back())
+            Log::Info("remote settings: " + std::to_string(applied) + " values from " +
+                      source.string());
         return true;
     }
     return false;

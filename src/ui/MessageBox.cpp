@@ -14,6 +14,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
+#include "ui/ActiveTween.h"
 #include "ui/ScreenLook.h"
 
 namespace crashlab {
@@ -101,8 +102,9 @@ void MessageBox::Close(bool ok) {
     interactable_ = false;
     const std::string text = inputText();
     if (config_ && config_->OnHideStartAction) config_->OnHideStartAction(ok, text);
-    TweenScale::Begin(gameObject(), kCloseSeconds, {0.85f, 0.85f, 1});
-    TweenAlpha::Begin(gameObject(), kCloseSeconds, 0);
+    // Every entrance under the box runs backwards: the box shrinks and fades the way it came.
+    for (ActiveTween* tween : gameObject()->GetComponentsInChildren<ActiveTween>())
+        tween->PlayReverse();
     auto onEnd = (ok && config_) ? config_->OnHideEndAction : nullptr;
     StartCoroutine([](MessageBox* self, std::function<void(bool, const std::string&)> onEnd,
                       std::string text) -> Routine {
@@ -190,8 +192,15 @@ MessageBox* MessageBoxManager::ShowMessage(MessageBoxConfig config) {
     okLabel->SetText(mb->defaultOkText);
     cancelLabel->SetText(mb->defaultCancelText);
 
-    box->transform().SetLocalScale({0.9f, 0.9f, 1});
-    TweenScale::Begin(box, 0.25f, {1, 1, 1});
+    // The entrance, which the close plays backwards.
+    auto* grow = box->AddComponent<TweenScale>();
+    grow->from = {0.9f, 0.9f, 1};
+    grow->to = {1, 1, 1};
+    grow->ease = TweenEase::EaseOut;
+    auto* fade = box->AddComponent<TweenAlpha>();
+    fade->from = 0;
+    fade->to = 1;
+    box->AddComponent<ActiveTween>()->time = MessageBox::kCloseSeconds;
     mb->Apply(std::move(config));
     return mb;
 }

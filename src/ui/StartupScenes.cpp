@@ -15,6 +15,7 @@
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 #include "progression/GameFlowData.h"
+#include "services/BridgeController.h"
 #include "services/ConnectInternetManager.h"
 #include "services/DesktopNotifier.h"
 #include "services/DeveloperMode.h"
@@ -27,6 +28,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ScreenLook.h"
 #include "ui/SettingsRecoveryNotice.h"
+#include "ui/UIConnectionError.h"
 
 namespace crashlab {
 namespace {
@@ -87,6 +89,8 @@ void MakeLongLivedServices() {
     if (!MessageBoxManager::Instance())
         GameObject::Create("MessageBoxManager")->AddComponent<MessageBoxManager>();
     if (!LoadingUI::Instance()) GameObject::Create("LoadingUI")->AddComponent<LoadingUI>();
+    if (!UIConnectionError::Instance())
+        GameObject::Create("UIConnectionError")->AddComponent<UIConnectionError>();
     GameObject* developer = GameObject::Create("DeveloperMode");
     DontDestroyOnLoad(developer);
     developer->AddComponent<DeveloperMode>();
@@ -135,6 +139,35 @@ void BuildStartupScene(Scene&) {
         {"the connectivity manager", [] { return ConnectInternetManager::instance() != nullptr; },
          kServiceWaitSeconds},
         {"the remote settings", [] { return RemoteSettings::IsFetched(); }, kServiceWaitSeconds},
+    };
+    // The advert facade: its cloud check and advert manager are waited for like the other
+    // services, and it shows the start's advert and the banner (none in a test build).
+    Ref<BridgeController> bridge = BridgeController::Instance();
+    loader->waits.push_back({"the advert facade's cloud check",
+                             [bridge] { return bridge && bridge->isCloudReady; },
+                             kServiceWaitSeconds});
+    loader->waits.push_back({"the advert manager",
+                             [bridge] { return bridge && bridge->IsAdvertManagerReady(); },
+                             kServiceWaitSeconds});
+    if (bridge && !bridge->testGame) {
+        loader->adverts.interstitialReady = [bridge] {
+            return bridge && bridge->IsInterstitialReady();
+        };
+        loader->adverts.showInterstitial = [bridge](const std::string& placement) {
+            if (bridge) bridge->ShowInterstitialAOA(placement, {});
+        };
+        loader->adverts.appOpenReady = [bridge] {
+            return bridge && bridge->IsAdvertManagerReady();
+        };
+        loader->adverts.showAppOpen = [bridge](const std::string& placement) {
+            if (bridge) bridge->ShowAppOpen(placement);
+        };
+        loader->adverts.showBanner = [bridge] {
+            if (bridge) bridge->ShowBanner();
+        };
+    }
+    loader->adverts.onLoadGameSuccess = [bridge] {
+        if (bridge) bridge->isLoadGameSuccess = true;
     };
     loader->isOnline = [] {
         const ConnectInternetManager* m = ConnectInternetManager::instance();
