@@ -74,11 +74,11 @@ def bicycle(t):
              [tube([(-3.3, 1.7), (-0.3, 1.15), (0, 3.3)], 0.22, c), tube([(-3.3, 1.7), (-0.1, 2.9), (2.6, 3.0)], 0.22, c),
               tube([(-0.3, 1.15), (2.6, 3.0)], 0.26, c), rect(-0.8, 3.15, 0.75, 3.45, '#3A3D42', 0.14),
               circle(-0.3, 1.15, 0.36, '#9AA3AD')], order=3),
-        body('Fork', (2.7, 3.0), t.get('forkMass', 5), [hull((0.25, -0.4), (0.55, -0.4), (0.95, -1.2), (0.7, -1.3))],
+        body('Fork', (2.7, 3.0), 5, [hull((0.25, -0.4), (0.55, -0.4), (0.95, -1.2), (0.7, -1.3))],
              [tube([(0.9, -1.3), (0, 0), (0.2, 0.95)], 0.2, shade(c, 0.8)), tube([(-0.3, 0.95), (0.7, 0.95)], 0.18, '#3A3D42')],
              parent='Frame', joint='fixed', order=6),
-        drive_wheel('BackWheel', (-3.4, 1.7), 1.7, t.get('wheelMass', 4), 'Frame', m, wheel(1.7, spokes=8, rim_ratio=0.86, hub=c), order=2),
-        drive_wheel('FrontWheel', (3.6, 1.7), 1.7, t.get('wheelMass', 4), 'Fork', m, wheel(1.7, spokes=8, rim_ratio=0.86, hub=c), order=2),
+        drive_wheel('BackWheel', (-3.4, 1.7), 1.7, 4, 'Frame', m, wheel(1.7, spokes=8, rim_ratio=0.86, hub=c), order=2),
+        drive_wheel('FrontWheel', (3.6, 1.7), 1.7, 4, 'Fork', m, wheel(1.7, spokes=8, rim_ratio=0.86, hub=c), order=2),
     ]
 
 
@@ -410,9 +410,6 @@ def collider_json(col, friction):
 
 def build(prefix, t):
     bodies = LAYOUTS[prefix](t)
-    # A wheel the tuning names in `wheelOn` hangs from that body instead of the layout's.
-    for b in bodies:
-        b['parent'] = t.get('wheelOn', {}).get(b['name'], b['parent'])
     if 'centerOfMass' in t:
         # The main body's centre of mass, in its own frame (SetCenterOfMass): lower and further
         # forward than its shapes' centroid keeps the ride from rearing up under its motors.
@@ -442,10 +439,8 @@ def build(prefix, t):
         if j == 'fixed':
             comps.append({'type': 'FixedJoint', 'connectedBody': path(b['parent'])})
         elif j:
-            # A wheel the tuning names in `wheelMotor` gets that motor torque instead (0: it rolls free).
-            force = t.get('wheelMotor', {}).get(b['name'], j['motor'])
             comps.append({'type': 'HingeJoint', 'connectedBody': path(b['parent']),
-                          'motor': {'targetVelocity': 0, 'force': force, 'freeSpin': True}})
+                          'motor': {'targetVelocity': 0, 'force': j['motor'], 'freeSpin': True}})
         is_wheel = 'Wheel' in b['name']
         comps.append({'type': 'VehicleWheel' if is_wheel else 'VehiclePart', 'minDamageToSound': t['knockSpeed']})
         if any(e['name'] == 'CenterOfMass' for e in b['extra']):

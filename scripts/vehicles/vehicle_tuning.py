@@ -7,8 +7,7 @@ the rides tuned since ask for 1 080 (18.8 rad/s), just under the limit: a wheel 
 (lifted, or slipping) then reaches its target and its free-spinning motor lets go, where a target
 above the limit keeps the motor pushing against the cap, and the whole of its torque turns the
 body nose up with no push on the ground to match. `centerOfMass` (optional) puts the main body's
-centre of mass at that point of its frame (a SetCenterOfMass marker), `wheelMotor` gives single
-wheels another motor torque and `wheelOn` hangs a wheel from another body. `motor` is each driven
+centre of mass at that point of its frame (a SetCenterOfMass marker). `motor` is each driven
 wheel's motor torque at full power (N·m), `breakForce` and `breakTorque` the break values of every
 joint of the vehicle (N, N·m); the torque stays well above the motor's, which the hinge itself
 carries."""
