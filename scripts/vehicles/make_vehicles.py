@@ -410,6 +410,12 @@ def collider_json(col, friction):
 
 def build(prefix, t):
     bodies = LAYOUTS[prefix](t)
+    if 'centerOfMass' in t:
+        # The main body's centre of mass, in its own frame (SetCenterOfMass): lower and further
+        # forward than its shapes' centroid keeps the ride from rearing up under its motors.
+        main = bodies[0]
+        main['extra'] = [e for e in main['extra'] if e['name'] != 'CenterOfMass'] + [
+            {'name': 'CenterOfMass', 'position': r4(list(t['centerOfMass']) + [0])}]
     by_name = {b['name']: b for b in bodies}
     sprite_dir = os.path.join(CONTENT, 'sprites', 'vehicles', prefix.lower())
     os.makedirs(sprite_dir, exist_ok=True)
@@ -437,7 +443,7 @@ def build(prefix, t):
                           'motor': {'targetVelocity': 0, 'force': j['motor'], 'freeSpin': True}})
         is_wheel = 'Wheel' in b['name']
         comps.append({'type': 'VehicleWheel' if is_wheel else 'VehiclePart', 'minDamageToSound': t['knockSpeed']})
-        if b['extra'] and b['extra'][0]['name'] == 'CenterOfMass':
+        if any(e['name'] == 'CenterOfMass' for e in b['extra']):
             comps.append({'type': 'SetCenterOfMass', 'centerOfMass': path(b['name']) + '/CenterOfMass'})
         parent_at = by_name[b['parent']]['at'] if b['parent'] else (0, 0)
         obj = {'name': b['name'], 'layer': b['layer'],

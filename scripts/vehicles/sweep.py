@@ -51,11 +51,11 @@ def main():
                 abs(x) > 500 for x in (r.get('bounds') or {}).values())
             bad += exploded
             print('vehicle %2d doll %d power %.1f %-9s t %5.1f score %5d vehicle %4d breaks %2d engine %-5s letGo %-5s '
-                  'doll top %4.1f bones %d tears %d dist %5.1f start %5.1f%s' % (
+                  'doll top %4.1f bones %d tears %d dist %5.1f ride top %4.1f%s' % (
                       v, d, p, r['outcome'], r['runTime'], r['score']['total'], r['score']['vehicle'],
                       veh.get('totalBreaks', r['vehicleBreaks']), veh.get('engineRunning'), veh.get('letGoTime'),
                       doll['maxVelocity'], doll['totalBoneBreaks'], doll['totalDismemberments'], doll['TotalDistance'],
-                      veh.get('travelled', -1), '  EXPLODED' if exploded else ''))
+                      veh.get('topSpeed', -1), '  EXPLODED' if exploded else ''))
     sys.exit(1 if bad else 0)
 
 

@@ -2,7 +2,12 @@
 
 Wheels may turn at most 20 rad/s (every vehicle body's limit), so a vehicle's top speed is about
 20 × its drive wheels' radius; `targetVelocity` (degrees per second, negative: the wheels turn
-clockwise to roll right) asks for a little more than that at full power. `motor` is each driven
+clockwise to roll right) asks for a little more than that at full power on the rides tuned first;
+the rides tuned since ask for 1 080 (18.8 rad/s), just under the limit: a wheel that spins free
+(lifted, or slipping) then reaches its target and its free-spinning motor lets go, where a target
+above the limit keeps the motor pushing against the cap, and the whole of its torque turns the
+body nose up with no push on the ground to match. `centerOfMass` (optional) puts the main body's
+centre of mass at that point of its frame (a SetCenterOfMass marker). `motor` is each driven
 wheel's motor torque at full power (N·m), `breakForce` and `breakTorque` the break values of every
 joint of the vehicle (N, N·m); the torque stays well above the motor's, which the hinge itself
 carries."""
@@ -30,8 +35,8 @@ TUNING = {
     'ShopCart': v(3, 'Shopping Cart', 800, 10, 5, '#9AA3AD', -1500, 1000, 6000, 7300, hold=2, engine=dict(ROLL, freq=700, rate=22), wheel=0.6),
     'WheelChair': v(4, 'Wheelchair', 1000, 12, 6, '#3A86FF', -700, 2500, 8000, 4000, hold=2, engine=dict(PEDAL, freq=1500, rate=5), wheel=0.7),
     'Bed': v(5, 'Hospital Bed', 1500, 15, 8, '#8FB8DE', -1500, 1500, 6000, 2400, hold=2, engine=dict(ROLL, freq=500, rate=8), wheel=0.55),
-    'Moped': v(6, 'Moped', 2000, 18, 10, '#32BB8F', -1350, 6000, 16000, 9600, hold=2,
-               engine={'kind': 'motor', 'freq': 90, 'rate': 38, 'duty': 0.2, 'lowpass': 1800}),
+    'Moped': v(6, 'Moped', 2000, 18, 10, '#32BB8F', -1080, 6000, 16000, 9600, hold=2,
+               engine={'kind': 'motor', 'freq': 90, 'rate': 38, 'duty': 0.2, 'lowpass': 1800}, centerOfMass=(2, 0)),
     'Vespa': v(7, 'Vespa', 2500, 20, 11, '#F2C14E', -1350, 6000, 17000, 9600, hold=3,
                engine={'kind': 'motor', 'freq': 80, 'rate': 32, 'duty': 0.3, 'lowpass': 1500}),
     'Car': v(8, 'Family Car', 3500, 25, 13, '#E37115', -1300, 18000, 60000, 21000, hold=2,

@@ -87,7 +87,7 @@ class VehicleRunTest : public ::testing::Test {
 };
 
 TEST_F(VehicleRunTest, APowerZeroLaunchLeavesTheRideWholeNearItsStart) {
-    for (int vehicle : {0, 5, 8, 11}) {
+    for (int vehicle : {0, 5, 6, 8, 11}) {
         SCOPED_TRACE(vehicle);
         Extremes seen;
         const auto report = Play(vehicle, 0, seen);
@@ -108,8 +108,9 @@ TEST_F(VehicleRunTest, AFullPowerRunBreaksPartsAtTheWallAndStopsTheEngine) {
         int doll;
     };
     // A two-wheeler, a light ride (the bed meets the wall only with a heavier rider on it), the
-    // family car and the truck: each throws its rider off at the wall.
-    for (const Case c : {Case{0, 0}, Case{5, 2}, Case{8, 0}, Case{11, 0}}) {
+    // moped (it reared up and tipped back before its low, forward centre of mass), the family car
+    // and the truck: each throws its rider off at the wall.
+    for (const Case c : {Case{0, 0}, Case{5, 2}, Case{6, 2}, Case{8, 0}, Case{11, 0}}) {
         SCOPED_TRACE(c.vehicle);
         Extremes seen;
         const auto report = Play(c.vehicle, 1, seen, c.doll);
