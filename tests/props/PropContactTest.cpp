@@ -357,5 +357,38 @@ TEST_F(PropContactTest, PistonPausedMidStrokeHoldsAndFinishesTheSameStroke) {
     EXPECT_NEAR(depth(), 3, 1e-4);
 }
 
+TEST_F(PropContactTest, FirstPistonTurnsAtTheTopAtOnceAndRestsOnlyItsDelayAtTheBottom) {
+    GameObject* go = GameObject::Create("Piston");
+    GameObject* head = GameObject::Create("Head", &go->transform());
+    auto* mover = head->AddComponent<Rigidbody>();
+    mover->SetIsKinematic(true);
+    head->AddComponent<BoxCollider>();
+    {
+        BuildScope scope;
+        auto* piston = go->AddComponent<Piston>();
+        piston->mover = mover;
+        piston->amount = 4;
+        piston->time = 0.47f;
+        piston->speedMultipli = 5;  // 4 / 0.47 × 1.5 a second: 18.8 steps of 1/60 s a stroke
+        piston->delay = 0.25f;      // 15 steps
+    }
+    // Each frame is one physics step: v moving down, ^ up, . resting.
+    std::string moves;
+    float last = head->transform().position().y;
+    for (int i = 0; i < 130; ++i) {
+        Frame();
+        const float y = head->transform().position().y;
+        moves += y < last - 1e-5f ? 'v' : y > last + 1e-5f ? '^' : '.';
+        last = y;
+    }
+    const size_t down = moves.find('v');
+    ASSERT_NE(down, std::string::npos);
+    // Down in 19 steps, at rest for the delay's 15 (the step waited after it lands on the last
+    // of them), up in 19 and straight down again.
+    const std::string cycle =
+        std::string(19, 'v') + std::string(15, '.') + std::string(19, '^') + std::string(19, 'v');
+    EXPECT_EQ(moves.substr(down, cycle.size()), cycle) << moves;
+}
+
 }  // namespace
 }  // namespace crashlab::testing
