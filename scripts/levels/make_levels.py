@@ -40,7 +40,12 @@ def ground(points, floor):
         if x1 <= x0:
             continue
         children.append(quad(f"Soil{i}", [[x0, y0], [x1, y1], [x1, floor], [x0, floor]], "#7A5A3C", -12))
+        # Bands give the flat ground its depth: a darker soil shade under the grass, the grass,
+        # and a thin light edge on top.
+        children.append(quad(f"Shade{i}", [[x0, y0 - 0.9], [x1, y1 - 0.9], [x1, y1 - 2.1], [x0, y0 - 2.1]],
+                             "#644A31", -11))
         children.append(quad(f"Grass{i}", [[x0, y0], [x1, y1], [x1, y1 - 0.9], [x0, y0 - 0.9]], "#6B8F4E", -10))
+        children.append(quad(f"Edge{i}", [[x0, y0], [x1, y1], [x1, y1 - 0.25], [x0, y0 - 0.25]], "#86A866", -9))
     return {"name": "Ground",
             "components": [{"type": "ChainCollider", "points": [list(p) for p in points], "thickness": 3,
                             "friction": 0.8},

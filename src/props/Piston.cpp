@@ -50,13 +50,16 @@ Routine Piston::Move() {
     co_await WaitForFixedUpdate();
     for (;;) {
         for (int direction : {-1, 1}) {
-            do {
+            // The stroke ends on the step that completes it: the turn (or the rest below) starts
+            // at once, not a step later.
+            for (;;) {
                 const float step = StrokeSpeed() * Time::fixedDeltaTime();
                 mover->MovePosition(mover->position() + mover->transform().up() *
                                                             (static_cast<float>(direction) * step));
                 moved += std::fabs(step);
+                if (moved >= StrokeDistance()) break;
                 co_await WaitForFixedUpdate();
-            } while (moved < StrokeDistance());
+            }
             if (direction < 0) co_await WaitForSeconds(delay);
             moved = 0;
             co_await WaitForFixedUpdate();
