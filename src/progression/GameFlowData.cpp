@@ -83,11 +83,12 @@ void GameFlowData::LoadOnceTime() {
 }
 
 bool GameFlowData::LoadCatalogue() {
-    _dollPoolPrefab.clear();
-    _vehiclePoolPrefab.clear();
-    _kitPoolPrefab.clear();
-    _propPoolPrefab.clear();
-    levelList.clear();
+    _dollPoolPrefab.Reset();
+    _vehiclePoolPrefab.Reset();
+    _kitPoolPrefab.Reset();
+    _propPoolPrefab.Reset();
+    levelList.Reset();
+    sortLevelsWhenMade_ = false;
     if (catalogueRoot_) Destroy(catalogueRoot_.get());
     catalogueRoot_ = nullptr;
     templates_.Clear();  // a reload reads the files again
@@ -123,38 +124,27 @@ bool GameFlowData::LoadCatalogue() {
             Log::Error(source + ": \"" + std::string(key) + "\" must be a list of template names");
             continue;
         }
+        std::vector<IndexEntry> entries;
         for (size_t i = 0; i < names->size(); ++i) {
             const auto& name = (*names)[i];
-            const std::string where =
-                source + ": " + std::string(key) + "[" + std::to_string(i) + "]";
-            if (!name.is_string()) {
-                Log::Error(where + ": expected a template name");
-                continue;
-            }
-            const Template* prefab = templates_.Get(name.get<std::string>());
-            if (!prefab) continue;  // the library has logged why
-            GameObject* item = Instantiate(*prefab, &root->transform());
-            if (!item) continue;
-            if (pool == Pool::Levels) {
-                if (auto* level = item->GetComponent<CatalogueLevel>()) {
-                    levelList.emplace_back(level);
-                    continue;
-                }
-                Log::Error(where + ": template \"" + name.get<std::string>() +
-                           "\" has no level component on its root");
-            } else if (auto* entry = item->GetComponent<InstantiateObject>()) {
-                auto& target = pool == Pool::Dolls      ? _dollPoolPrefab
-                               : pool == Pool::Vehicles ? _vehiclePoolPrefab
-                               : pool == Pool::Kits     ? _kitPoolPrefab
-                                                        : _propPoolPrefab;
-                target.emplace_back(entry);
-                continue;
-            } else {
-                Log::Error(where + ": template \"" + name.get<std::string>() +
-                           "\" has no InstantiateObject on its root");
-            }
-            Destroy(item);
+            IndexEntry entry{source + ": " + std::string(key) + "[" + std::to_string(i) + "]",
+                             std::nullopt};
+            if (name.is_string()) entry.name = name.get<std::string>();
+            entries.push_back(std::move(entry));
         }
+        if (pool == Pool::Levels) {
+            levelList.Reset([this, entries = std::move(entries)] {
+                auto levels = MakeLevels(entries);
+                if (sortLevelsWhenMade_) SortLevelList(levels);
+                return levels;
+            });
+            continue;
+        }
+        auto& target = pool == Pool::Dolls      ? _dollPoolPrefab
+                       : pool == Pool::Vehicles ? _vehiclePoolPrefab
+                       : pool == Pool::Kits     ? _kitPoolPrefab
+                                                : _propPoolPrefab;
+        target.Reset([this, entries = std::move(entries)] { return MakeItems(entries); });
     }
     return true;
 }
@@ -185,6 +175,48 @@ bool GameFlowData::LoadAchievements() {
             entry.value("baseReward", 0), entry["prepKey"].get<std::string>()));
     }
     return true;
+}
+
+std::vector<GameObject*> GameFlowData::MakeEntries(const std::vector<IndexEntry>& entries,
+                                                   bool levels) {
+    std::vector<GameObject*> made;
+    if (!catalogueRoot_) return made;
+    for (const IndexEntry& entry : entries) {
+        if (!entry.name) {
+            Log::Error(entry.where + ": expected a template name");
+            continue;
+        }
+        const Template* prefab = templates_.Get(*entry.name);
+        if (!prefab) continue;  // the library has logged why
+        GameObject* item = Instantiate(*prefab, &catalogueRoot_->transform());
+        if (!item) continue;
+        const bool usable = levels ? item->GetComponent<CatalogueLevel>() != nullptr
+                                   : item->GetComponent<InstantiateObject>() != nullptr;
+        if (usable) {
+            made.push_back(item);
+            continue;
+        }
+        Log::Error(entry.where + ": template \"" + *entry.name +
+                   (levels ? "\" has no level component on its root"
+                           : "\" has no InstantiateObject on its root"));
+        Destroy(item);
+    }
+    return made;
+}
+
+std::vector<Ref<InstantiateObject>> GameFlowData::MakeItems(
+    const std::vector<IndexEntry>& entries) {
+    std::vector<Ref<InstantiateObject>> items;
+    for (GameObject* item : MakeEntries(entries, false))
+        items.emplace_back(item->GetComponent<InstantiateObject>());
+    return items;
+}
+
+std::vector<Ref<CatalogueLevel>> GameFlowData::MakeLevels(const std::vector<IndexEntry>& entries) {
+    std::vector<Ref<CatalogueLevel>> levels;
+    for (GameObject* item : MakeEntries(entries, true))
+        levels.emplace_back(item->GetComponent<CatalogueLevel>());
+    return levels;
 }
 
 void GameFlowData::LoadTextPacks() {
@@ -256,14 +288,21 @@ int32_t GameFlowData::GetLevelId(std::string_view levelName) const {
 }
 
 void GameFlowData::SortLevels() {
-    const size_t n = levelList.size();
+    if (!levelList.made()) {
+        sortLevelsWhenMade_ = true;  // the levels are sorted as they are made
+        return;
+    }
+    SortLevelList(levelList.items());
+}
+
+void GameFlowData::SortLevelList(std::vector<Ref<CatalogueLevel>>& levels) {
+    const size_t n = levels.size();
     for (size_t i = 0; i + 1 < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
-            if (levelList[i] && levelList[j] && levelList[j]->price < levelList[i]->price)
-                std::swap(levelList[i], levelList[j]);
+            if (levels[i] && levels[j] && levels[j]->price < levels[i]->price)
+                std::swap(levels[i], levels[j]);
     for (size_t i = 0; i < n; ++i)
-        if (levelList[i])
-            levelList[i]->levelID = levelList[i]->levelOrder = static_cast<int32_t>(i);
+        if (levels[i]) levels[i]->levelID = levels[i]->levelOrder = static_cast<int32_t>(i);
 }
 
 // ---- free trials ----------------------------------------------------------------------------

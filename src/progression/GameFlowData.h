@@ -5,7 +5,8 @@
 // reset of in-level coins and the selected text pack.
 //
 // The pools come from content: <content>/catalogue/catalogue.json names the template of every
-// item (docs/progression.md). Each template is made once, at start, as a dormant object under an
+// item (docs/progression.md). The index is read at start; each pool's templates are read and made
+// the first time that pool (or a lookup in it) is used, each once, as a dormant object under an
 // inactive "Catalogue" child of this object, the way a template asset sits unwoken in memory: its
 // item data can be read and its methods called, and the game makes live copies of it with
 // Instantiate(prefab->gameObject(), ...). Nothing in a dormant object ever wakes.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/core/Singletons.h"
 #include "platform/text/DateTimeText.h"
 #include "progression/CatalogueLevel.h"
+#include "progression/CatalogueList.h"
 #include "progression/GameAchievement.h"
 #include "progression/InstantiateObject.h"
 #include "progression/ShopType.h"
@@ -46,17 +49,23 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     static constexpr std::string_view kCollectedCoinSuffix = "_CollectedCoinIndexList";
 
     // ---- catalogue ------------------------------------------------------------------------
-    Ref<CatalogueLevel> levelPrefab;             // the level the gameplay scene spawns
-    std::vector<Ref<CatalogueLevel>> levelList;  // built-in levels, sorted at start
+    Ref<CatalogueLevel> levelPrefab;               // the level the gameplay scene spawns
+    CatalogueList<Ref<CatalogueLevel>> levelList;  // built-in levels, sorted at start
     // Read from <content>/catalogue/achievements.json at start, in the file's order.
     std::vector<std::shared_ptr<GameAchievement>> achievementPool;
 
-    const std::vector<Ref<InstantiateObject>>& DollPoolPrefab() const { return _dollPoolPrefab; }
-    const std::vector<Ref<InstantiateObject>>& VehiclePoolPrefab() const {
-        return _vehiclePoolPrefab;
+    const std::vector<Ref<InstantiateObject>>& DollPoolPrefab() const {
+        return _dollPoolPrefab.items();
     }
-    const std::vector<Ref<InstantiateObject>>& KitPoolPrefab() const { return _kitPoolPrefab; }
-    const std::vector<Ref<InstantiateObject>>& PropPoolPrefab() const { return _propPoolPrefab; }
+    const std::vector<Ref<InstantiateObject>>& VehiclePoolPrefab() const {
+        return _vehiclePoolPrefab.items();
+    }
+    const std::vector<Ref<InstantiateObject>>& KitPoolPrefab() const {
+        return _kitPoolPrefab.items();
+    }
+    const std::vector<Ref<InstantiateObject>>& PropPoolPrefab() const {
+        return _propPoolPrefab.items();
+    }
 
     // The first item of the pool with that id; none logs "Get Item Fail: id=" and the id.
     InstantiateObject* GetDollPrefab(int32_t id) const;
@@ -78,11 +87,12 @@ class GameFlowData : public GameSingleton<GameFlowData> {
 
     // Orders levelList by price with the exchange sort whose outcome every stored level key
     // depends on (equal prices may change places), then sets levelID = levelOrder = position.
+    // While the levels are not made yet, they are sorted as they are made.
     void SortLevels();
 
-    // Reads <content>/catalogue/catalogue.json and makes every pool's items (replacing what the
-    // pools held). Problems are logged; an entry that cannot be used is left out. False when the
-    // index itself cannot be read.
+    // Reads <content>/catalogue/catalogue.json (replacing what the pools held); each pool's items
+    // are made when the pool is first used. Problems are logged (an entry's when its pool is
+    // made); an entry that cannot be used is left out. False when the index itself cannot be read.
     bool LoadCatalogue();
     // Reads the achievement pool; false (pool empty) when the file cannot be read.
     bool LoadAchievements();
@@ -147,10 +157,23 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     void LoadOnceTime() override;
 
   private:
-    std::vector<Ref<InstantiateObject>> _dollPoolPrefab;
-    std::vector<Ref<InstantiateObject>> _vehiclePoolPrefab;
-    std::vector<Ref<InstantiateObject>> _kitPoolPrefab;
-    std::vector<Ref<InstantiateObject>> _propPoolPrefab;
+    CatalogueList<Ref<InstantiateObject>> _dollPoolPrefab;
+    CatalogueList<Ref<InstantiateObject>> _vehiclePoolPrefab;
+    CatalogueList<Ref<InstantiateObject>> _kitPoolPrefab;
+    CatalogueList<Ref<InstantiateObject>> _propPoolPrefab;
+
+    // One index entry: where it stands ("<file>: dolls[2]") and its template name, or none when
+    // the entry is not a string.
+    struct IndexEntry {
+        std::string where;
+        std::optional<std::string> name;
+    };
+    // Parses and makes the entries of one pool under the catalogue root.
+    std::vector<GameObject*> MakeEntries(const std::vector<IndexEntry>& entries, bool levels);
+    std::vector<Ref<InstantiateObject>> MakeItems(const std::vector<IndexEntry>& entries);
+    std::vector<Ref<CatalogueLevel>> MakeLevels(const std::vector<IndexEntry>& entries);
+    static void SortLevelList(std::vector<Ref<CatalogueLevel>>& levels);
+    bool sortLevelsWhenMade_ = false;
 
     // Dormant items keep TemplateRefs into this library, so it lives as long as they do.
     TemplateLibrary templates_;

@@ -149,6 +149,40 @@ TEST_F(FlowDataTest, CatalogueItemsStayDormantAndCopiesOfThemWake) {
     EXPECT_EQ(flow->GetDollPrefab("Stunt Doll"), prefab) << "the copy is not part of the pool";
 }
 
+TEST_F(FlowDataTest, EachPoolIsReadAndMadeWhenFirstUsedAndThenKept) {
+    WriteSmallCatalogue();
+    WriteTemplate("t/prop7", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+    WriteIndex(R"({"dolls": ["t/doll0", "t/doll1"], "vehicles": ["t/vehicle0"],
+                   "kits": ["t/kit0"], "props": ["t/prop6", "t/prop7"],
+                   "levels": ["t/levelA", "t/levelB", "t/levelC"]})");
+    store().SetString("LastDayCheckCollectCoin", "5:3:2024");  // no coin reset today
+    LogCapture log;
+    GameFlowData* flow = MakeFlowData([] { return CivilTime{2024, 3, 5}; });
+    EXPECT_TRUE(FindObjectsOfType<InstantiateObject>(true).empty()) << "nothing made at start";
+    EXPECT_TRUE(FindObjectsOfType<CatalogueLevel>(true).empty());
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Nope")) << "the broken prop is not read yet";
+
+    // Files changed after the start are what the first use reads.
+    WriteTemplate("t/vehicle0", ItemJson("InstantiateObject", 0, "Buggy", 40));
+    WriteTemplate("t/levelC", LevelJson("Canyon", 700));
+    ASSERT_NE(flow->GetDollPrefab(1), nullptr);
+    EXPECT_EQ(FindObjectsOfType<InstantiateObject>(true).size(), 2u) << "only the dolls";
+    EXPECT_EQ(flow->GetVehiclePrefab(0)->itemName, "Buggy");
+    EXPECT_EQ(flow->GetVehiclePrefab(0)->price, 40);
+    EXPECT_EQ(LevelNames(*flow), (std::vector<std::string>{"Beach", "Alps", "Canyon"}))
+        << "levels made late are sorted as they are made";
+    EXPECT_EQ(flow->GetLevelId("Canyon"), 2);
+
+    // Each template is read once: later changes to its file are not seen.
+    WriteTemplate("t/doll1", ItemJson("TestWakeProbe", 1, "Renamed", 5));
+    EXPECT_EQ(flow->GetDollPrefab(1)->itemName, "Stunt Doll");
+    EXPECT_EQ(flow->DollPoolPrefab().size(), 2u);
+
+    EXPECT_EQ(flow->PropPoolPrefab().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown component type \"Nope\""));
+    EXPECT_EQ(WakeProbe::awakes, 0);
+}
+
 TEST_F(FlowDataTest, UnusableIndexEntriesAreLoggedAndLeftOut) {
     WriteTemplate("t/doll0", ItemJson("InstantiateObject", 0, "Default Doll", 0));
     WriteTemplate("t/bare", R"({"name": "Bare"})");

@@ -96,7 +96,14 @@ class World::Filter final : public btOverlapFilterCallback {
 // --------------------------------------------------------------------------------
 
 World::World(Engine& engine) : engine_(engine) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms (about
+    // 4 MB, written through when the world is made). A level touches a few hundred pairs at most,
+    // and Bullet takes more from the heap once a pool is full, so small pools cost nothing later
+    // and keep the first rigidbody from paying for megabytes of zeroed pages.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
