@@ -1,6 +1,7 @@
 // Every built-in level played headless through a run file with a doll, once with its slots
-// empty and once with a prop on every slot: each run is played and reported, names its level,
-// and no body leaves the level's bounds. A short time limit keeps the sweep cheap; the first
+// empty, once with a prop on every slot, and once with the props and a vehicle (a different
+// ride on each level): each run is played and reported, names its level, and no body leaves the
+// level's bounds. A short time limit keeps the sweep cheap; the first
 // seconds hold the launch, the crash and the props' first acts.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ constexpr int kSlots = 3;
 struct LevelRun {
     int level;
     bool props;
+    int vehicle = -1;
 };
 
 class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
@@ -52,7 +54,8 @@ TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {
         for (int slot = 0; slot < kSlots; ++slot)
             props += (slot ? ", " : "") + std::to_string((run.level * kSlots + slot) % kProps);
     const std::string text = R"({"level": )" + std::to_string(run.level) +
-                             R"(, "doll": 0, "power": 1,
+                             R"(, "doll": 0, "vehicle": )" + std::to_string(run.vehicle) +
+                             R"(, "power": 1,
         "seed": 5, "timeLimit": 3, "props": [)" +
                              props + "]}";
     int outside = 0;
@@ -88,16 +91,19 @@ TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {
 
 std::vector<LevelRun> AllRuns() {
     std::vector<LevelRun> runs;
-    for (int level = 0; level < kLevels; ++level)
+    for (int level = 0; level < kLevels; ++level) {
         for (bool props : {false, true}) runs.push_back({level, props});
+        runs.push_back({level, true, level});
+    }
     return runs;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRunTest, ::testing::ValuesIn(AllRuns()),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) +
-                                    (info.param.props ? "WithProps" : "Empty");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryLevel, LevelRunTest, ::testing::ValuesIn(AllRuns()), [](const auto& info) {
+        return "Level" + std::to_string(info.param.level) +
+               (info.param.props ? "WithProps" : "Empty") +
+               (info.param.vehicle >= 0 ? "OnVehicle" + std::to_string(info.param.vehicle) : "");
+    });
 
 }  // namespace
 }  // namespace crashlab
