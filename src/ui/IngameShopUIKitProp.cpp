@@ -12,6 +12,7 @@
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
 #include "services/BridgeController.h"
+#include "ui/IngameShopUIVehicleDoll.h"
 #include "ui/ShopItemUIKitProp.h"
 #include "ui/UnlockShopItemUI.h"
 
@@ -48,6 +49,10 @@ void IngameShopUIKitProp::Awake() {
 }
 
 void IngameShopUIKitProp::ShowList(SHOP_TYPE type) {
+    if (vehicleDollPanel && (type == SHOP_TYPE::DOLL || type == SHOP_TYPE::VEHICLE)) {
+        vehicleDollPanel->InstantiateList(type);
+        return;
+    }
     PropPlacer* placer = nullptr;
     if (type == SHOP_TYPE::PROP && gc) placer = gc->choosingPlacer.get();
     showList(type, placer);
