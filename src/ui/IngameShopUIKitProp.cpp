@@ -14,6 +14,7 @@
 #include "services/BridgeController.h"
 #include "ui/IngameShopUIVehicleDoll.h"
 #include "ui/ShopItemUIKitProp.h"
+#include "ui/ShopPurchase.h"
 #include "ui/UnlockShopItemUI.h"
 
 namespace crashlab {
@@ -30,16 +31,6 @@ const char* BannerKey(SHOP_TYPE type) {
         default:
             return "selectprop";
     }
-}
-
-// Only items of the catalogue can be bought: a stray string would sit in the owned list forever.
-bool InCatalogue(const std::string& itemString) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    if (!flow) return false;
-    for (SHOP_TYPE type : {SHOP_TYPE::DOLL, SHOP_TYPE::VEHICLE, SHOP_TYPE::KIT, SHOP_TYPE::PROP})
-        for (const Ref<InstantiateObject>& item : flow->PoolOf(type))
-            if (item && ItemString(type, item->id) == itemString) return true;
-    return false;
 }
 
 }  // namespace
@@ -123,11 +114,7 @@ void IngameShopUIKitProp::showUnlockDiaglog(const std::string& itemString, int32
 
 bool IngameShopUIKitProp::unlockItem(const std::string& itemString, int32_t price,
                                      ShopItemUIKitProp* entry) {
-    PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    if (!data || !InCatalogue(itemString) || data->hasShopItem(itemString, 0) ||
-        !data->checkBuy(price))
-        return false;
-    data->unlockItem(itemString);
+    if (!BuyShopItem(itemString, price)) return false;
     if (entry) entry->HideLocker();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "services/BridgeController.h"
 #include "ui/IngameShopUIKitProp.h"
 #include "ui/ShopItemUIVehicleDoll.h"
+#include "ui/ShopPurchase.h"
 
 namespace crashlab {
 
@@ -132,11 +133,9 @@ void IngameShopUIVehicleDoll::useItem(int32_t id, SHOP_TYPE kind) {
 
 bool IngameShopUIVehicleDoll::ClickUnlock() {
     InstantiateObject* item = linkInstantiateObject.get();
-    PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    // An owned item must not cost coins again; event items are never sold.
-    if (!item || !data || item->isEventItem || ShownOwned() || !data->checkBuy(item->price))
+    // Event items are never sold.
+    if (!item || item->isEventItem || !BuyShopItem(ItemString(type, item->id), item->price))
         return false;
-    data->unlockItem(ItemString(type, item->id));
     UpdateItemInfo();
     useItem(item->id, type);
     ClickClose();
