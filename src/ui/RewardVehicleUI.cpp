@@ -12,6 +12,7 @@
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
+#include "ui/RunResultsLedger.h"
 #include "ui/UnlockShopItemUI.h"
 
 namespace crashlab {
@@ -118,11 +119,8 @@ void RewardVehicleUI::ShowForLevel(const Level* level, RewardVehicleUI* tile, Be
             }
             break;
         }
-    for (const UnlockableByPlayShopItem& entry : level->unlockItem)
-        if (M::CanUnlockItem(entry) && !Owned(entry)) {
-            if (host) host->StartCoroutine(UnlockLater(entry));
-            break;
-        }
+    if (const auto ready = CompletedPlayItem(level); ready && host)
+        host->StartCoroutine(UnlockLater(*ready));
 }
 
 }  // namespace crashlab
