@@ -9,7 +9,9 @@
 #include "platform/ui/UISprite.h"
 #include "progression/GameAchievement.h"
 #include "progression/GameFlowData.h"
+#include "services/ScreenStyle.h"
 #include "ui/AchievementBadge.h"
+#include "ui/ItemPicture.h"
 #include "ui/UIAchievement.h"
 
 namespace crashlab {
@@ -41,7 +43,8 @@ float AchievementItem::BarWidth() const {
 void AchievementItem::Refresh() {
     const GameAchievement* a = achievement.get();
     if (!a) return;
-    if (sprIcon) sprIcon->spriteName = "achie" + std::to_string(a->achieID);
+    ShowItemPicture(sprIcon.get(), "achie" + std::to_string(a->achieID), 44, 44,
+                    Color::FromRGBA8(0xE3, 0x71, 0x15));
     if (lbDescription) lbDescription->SetText(a->DetailDescription());
     if (lbPrize) lbPrize->SetText(std::to_string(a->GetReward()));
     const bool ready = a->CanReward();
@@ -50,6 +53,7 @@ void AchievementItem::Refresh() {
                                 : std::to_string(a->CurrentPlayingAmount()) + "/" +
                                       std::to_string(a->GetAmount()));
     if (sprButton) sprButton->color = ready ? canCollectColor : cannotCollectColor;
+    if (lbButton) lbButton->color = ready ? style::kLightText : style::kDarkText;
     if (button) button->SetIsEnabled(ready);
     if (progressBar) progressBar->width = BarWidth();
 }

@@ -26,7 +26,7 @@ class AchievementItem : public Behaviour {
     Ref<UILabel> lbDescription, lbPrize, lbButton;
     Ref<UIButton> button;
     Color canCollectColor = Color::FromRGBA8(0x32, 0xBB, 0x8F);
-    Color cannotCollectColor = Color::FromRGBA8(0x8D, 0x93, 0xA6);
+    Color cannotCollectColor = Color::FromRGBA8(0xD5, 0xDA, 0xE0);
 
     void Bind(std::shared_ptr<GameAchievement> entry, UIAchievement* owner);
     void Refresh();

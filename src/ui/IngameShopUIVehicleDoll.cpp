@@ -18,6 +18,7 @@
 #include "progression/UnlockShopItemManager.h"
 #include "services/BridgeController.h"
 #include "ui/IngameShopUIKitProp.h"
+#include "ui/ItemPicture.h"
 #include "ui/ShopItemUIVehicleDoll.h"
 #include "ui/ShopPurchase.h"
 
@@ -98,8 +99,7 @@ void IngameShopUIVehicleDoll::UpdateItemInfo() {
     const float p = UnlockShopItemManager::GetUnlockPercent(itemString);
     (type == SHOP_TYPE::DOLL ? selectingDoll : selectingVehicle) = item;
     if (sprItem) {
-        sprItem->spriteName = ItemSpriteName(type, item->id);
-        if (sprItem->MakePixelPerfect()) sprItem->ScaleToFit(300, 180);
+        ShowItemPicture(sprItem.get(), ItemSpriteName(type, item->id), 300, 150);
     }
     if (lbProgress) lbProgress->SetText("Process: " + std::to_string(static_cast<int>(p)) + "%");
     if (ShownOwned()) {

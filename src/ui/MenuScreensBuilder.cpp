@@ -111,6 +111,11 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
     lock->Place(UIAnchor::TopLeft, {6, -4});
     lock->depth = 16;
     entry->locker = lock->gameObject();
+    UILabel* owned = Label(&card->transform(), "Owned", "OWNED", 22, kGreen, true);
+    owned->SetSize(140, 44);
+    owned->Place(UIAnchor::Bottom, {0, 12});
+    owned->depth = 15;
+    entry->ownedMark = owned->gameObject();
     return entry;
 }
 
@@ -241,26 +246,26 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     Transform* c = &card->transform();
     auto* icon = GameObject::Create("Icon", c)->AddComponent<UISprite>();
     icon->color = kOrange;
-    icon->cornerRadius = 40;
-    icon->SetSize(80, 80);
-    icon->Place(UIAnchor::Left, {14, 0});
+    icon->SetSize(44, 44);
+    icon->Place(UIAnchor::TopLeft, {20, -10});
     icon->depth = 13;
     entry->sprIcon = icon;
     entry->lbDescription = Label(c, "Description", "", kBodySize, kDarkText, true);
-    entry->lbDescription->SetSize(640, 34);
+    entry->lbDescription->SetSize(560, 34);
     entry->lbDescription->alignment = UITextAlign::Left;
-    entry->lbDescription->Place(UIAnchor::TopLeft, {110, -14});
+    entry->lbDescription->Place(UIAnchor::TopLeft, {76, -14});
     entry->lbDescription->depth = 13;
     entry->lbPrize = Label(c, "Prize", "", 22, kOrange, true);
-    entry->lbPrize->SetSize(180, 34);
+    entry->lbPrize->SetSize(220, 34);
     entry->lbPrize->alignment = UITextAlign::Right;
-    entry->lbPrize->Place(UIAnchor::TopRight, {-250, -14});
+    entry->lbPrize->Place(UIAnchor::TopRight, {-236, -14});
     entry->lbPrize->depth = 13;
+    // The track is as long as a full bar.
     auto* track = GameObject::Create("Track", c)->AddComponent<UISprite>();
     track->color = Color::FromRGBA8(0xD5, 0xDA, 0xE0);
     track->cornerRadius = 8;
-    track->SetSize(AchievementItem::kBarWidth - 60, 20);
-    track->Place(UIAnchor::BottomLeft, {110, 20});
+    track->SetSize(AchievementItem::kBarWidth, 20);
+    track->Place(UIAnchor::BottomLeft, {20, 18});
     track->depth = 13;
     auto* bar = GameObject::Create("Bar", &track->transform())->AddComponent<UISprite>();
     bar->color = kGreen;
@@ -269,7 +274,9 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     bar->SetSize(0, 20);
     bar->depth = 14;
     entry->progressBar = bar;
-    UIButton* button = Button(c, "Collect", "", 200, 64, kGreen, 22);
+    UIButton* button = Button(c, "Collect", "", 190, 64, kGreen, 22);
+    // A step not reached yet reads as a plain count, not as a dimmed button.
+    button->disabledTint = Color::white();
     button->GetComponent<UISprite>()->Place(UIAnchor::Right, {-16, 0});
     button->GetComponent<UISprite>()->depth = 13;
     entry->sprButton = button->GetComponent<UISprite>();

@@ -12,6 +12,7 @@
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
+#include "ui/ItemPicture.h"
 #include "ui/RunResultsLedger.h"
 #include "ui/UnlockShopItemUI.h"
 
@@ -43,8 +44,7 @@ void RewardVehicleUI::SetItem(const UnlockableByPlayShopItem& shown) {
     const float from = M::GetLastUnlockPercent(item);
     M::SetLastUnlockPercent(item);
     if (picture) {
-        picture->spriteName = item.SpriteName();
-        if (picture->MakePixelPerfect()) picture->ScaleToFit(maxWidth, maxHeight);
+        ShowItemPicture(picture, item.SpriteName(), maxWidth, maxHeight);
     }
     StopAllCoroutines();
     if (current > from) {

@@ -4,6 +4,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
+#include "ui/ItemPicture.h"
 #include "ui/MenuShopUI.h"
 
 namespace crashlab {
@@ -18,12 +19,12 @@ void ShopItemMenu::setItem(int32_t itemId, const std::string& name, int32_t item
     if (lbName) lbName->SetText(name);
     if (lbPrice) lbPrice->SetText(std::to_string(price));
     if (sprItem) {
-        sprItem->spriteName = ItemSpriteName(type, id);
-        if (sprItem->MakePixelPerfect()) sprItem->ScaleToFit(150, 90);
+        ShowItemPicture(sprItem.get(), ItemSpriteName(type, id), 150, 90);
     }
     const bool owned = Owned();
     if (locker) locker->SetActive(!owned && id != -1);
     if (sprPrice) sprPrice->gameObject()->SetActive(!owned);
+    if (ownedMark) ownedMark->SetActive(owned);
     if (PlayerPersistentData* data = PlayerPersistentData::gInstance()) {
         ApplyCoins(data->Coin());
         if (!coinSubscribed_) {
@@ -42,6 +43,7 @@ bool ShopItemMenu::Owned() const {
 void ShopItemMenu::HideLocker() {
     if (locker) locker->SetActive(false);
     if (sprPrice) sprPrice->gameObject()->SetActive(false);
+    if (ownedMark) ownedMark->SetActive(true);
 }
 
 void ShopItemMenu::ApplyCoins(int32_t coins) {

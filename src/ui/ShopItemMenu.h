@@ -25,6 +25,7 @@ class ShopItemMenu : public Behaviour {
     Ref<UILabel> lbName, lbPrice;
     Ref<UISprite> sprItem, sprPrice;
     Ref<GameObject> locker;
+    Ref<GameObject> ownedMark;  // shown in place of the price once owned
     SHOP_TYPE t = SHOP_TYPE::DOLL;
     Ref<MenuShopUI> shop;
     std::string itemString;

@@ -8,6 +8,7 @@
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
 #include "ui/IngameShopUIVehicleDoll.h"
+#include "ui/ItemPicture.h"
 
 namespace crashlab {
 
@@ -32,8 +33,7 @@ void ShopItemUIVehicleDoll::Set(InstantiateObject* item, SHOP_TYPE type,
     if (lbName) lbName->SetText(item->itemName);
     if (lbPrice) lbPrice->SetText(std::to_string(item->price));
     if (sprItem) {
-        sprItem->spriteName = ItemSpriteName(type, item->id);
-        if (sprItem->MakePixelPerfect()) sprItem->ScaleToFit(130, 60);
+        ShowItemPicture(sprItem.get(), ItemSpriteName(type, item->id), 130, 60);
     }
     if (lbProgress) {
         lbProgress->SetText(std::to_string(static_cast<int>(progress)) + "%");

@@ -26,6 +26,15 @@ namespace {
 
 using namespace style;
 
+// A dark veil over the whole screen behind a dialog: the run's screen stays visible but
+// faded, and nothing behind the dialog takes a tap.
+void Veil(UISprite* dialog) {
+    auto* veil = GameObject::Create("Veil", &dialog->transform())->AddComponent<UISprite>();
+    veil->color = Color{0, 0, 0, 0.5f};
+    veil->SetSize(6000, 6000);
+    veil->depth = dialog->depth - 1;
+}
+
 constexpr float kCellWidth = 200;
 constexpr float kCellHeight = 190;
 
@@ -162,6 +171,7 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
     panel->makeEntry = MakePanelEntry;
     UISprite* dialog = Panel(root, "VehicleDollPanel", 1140, 600);
     dialog->depth = 70;
+    Veil(dialog);
     panel->dialog = dialog->gameObject();
     Transform* d = &dialog->transform();
     panel->lbTitle = Label(d, "Title", "", 30, kLightText, true);
@@ -172,7 +182,7 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
     view->color = Color{1, 1, 1, 0.06f};
     view->cornerRadius = 10;
     view->SetSize(kPanelListWidth, kPanelListHeight);
-    view->Place(UIAnchor::BottomLeft, {20, 24});
+    view->Place(UIAnchor::Bottom, {20 + kPanelListWidth / 2 - 570, 24});
     view->depth = 71;
     auto* scroll = view->gameObject()->AddComponent<UIScrollView>();
     scroll->disableDragIfFits = true;
@@ -207,11 +217,11 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
     panel->sprItem = picture;
     panel->lbProgress = Label(&itemGroup->transform(), "lbProgress", "", 24, kLightText);
     panel->lbProgress->SetSize(400, 32);
-    panel->lbProgress->transform().SetLocalPosition({0, -6, 0});
+    panel->lbProgress->transform().SetLocalPosition({0, 0, 0});
     panel->lbProgress->depth = 71;
     panel->lbBonus = Label(i, "lbBonus", "", 24, kOrange, true);
     panel->lbBonus->SetSize(400, 32);
-    panel->lbBonus->transform().SetLocalPosition({0, -40, 0});
+    panel->lbBonus->transform().SetLocalPosition({0, -32, 0});
     panel->lbBonus->depth = 71;
     Ref<IngameShopUIVehicleDoll> self = panel;
 
@@ -227,6 +237,10 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
 
     GameObject* notOwned = GameObject::Create("NotOwned", i);
     panel->notOwnedGroup = notOwned;
+    UILabel* buyFor = Label(&notOwned->transform(), "BuyFor", "Buy for", 20, kLightText);
+    buyFor->SetSize(300, 26);
+    buyFor->transform().SetLocalPosition({0, -68, 0});
+    buyFor->depth = 71;
     UIButton* buy = Button(&notOwned->transform(), "Buy", "", 300, 64, kGreen, 26);
     buy->transform().SetLocalPosition({0, -110, 0});
     buy->GetComponent<UISprite>()->depth = 71;
@@ -259,12 +273,14 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
 
 void BuildShop(GameController& gc) {
     GameObject* root = GameObject::Create("ShopScreens");
-    root->AddComponent<UIRoot>();
+    // Above the in-run screen, which stays beneath the lists.
+    root->AddComponent<UIRoot>()->sortingOrder = 2;
     auto* list = root->AddComponent<IngameShopUIKitProp>();
     list->gc = &gc;
     list->makeEntry = MakeEntry;
     UISprite* dialog = Panel(&root->transform(), "ItemList", 1080, 520);
     dialog->depth = 40;
+    Veil(dialog);
     list->dialog = dialog->gameObject();
     list->banner = Label(&dialog->transform(), "Banner", "", 30, kLightText, true);
     list->banner->SetSize(700, 40);
@@ -291,6 +307,7 @@ void BuildShop(GameController& gc) {
     // The unlock announcement.
     UISprite* announce = Panel(&root->transform(), "UnlockShopItemUI", 560, 330);
     announce->depth = 60;
+    Veil(announce);
     announce->outlineWidth = 4;
     announce->outlineColor = kOrange;
     auto* ui = root->AddComponent<UnlockShopItemUI>();
