@@ -134,6 +134,7 @@ int PlayRun(const RunFile& run, const GameOptions& options, const std::function<
     hooks.results = [](int64_t totalScore) {
         RunResultsEntry entry = ReckonRunResults(totalScore, kDefaultCoinExchangeRate);
         CreditRunResults(entry.results);
+        HandOverCompletedPlayItem();
         return entry.results;
     };
     RunFailure failure;

@@ -12,6 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/ReplaysData.h"
+#include "gameplay/RunEconomy.h"
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
@@ -287,6 +288,7 @@ std::optional<RunReport> Player::Play() {
     for (const Ref<PropPlacer>& slot : gc->currentLevel->placers)
         report_.props.push_back(slot && slot->currentProp ? slot->currentProp->itemName : "");
     PropActivity::Clear();
+    const RunEconomySnapshot booksBefore = RunEconomySnapshot::Take();
     const double launch = Time::timeAsDouble();
     report_.launchTime = launch - sceneStart_;
     gc->startSimulate(run_.power);
@@ -328,6 +330,7 @@ std::optional<RunReport> Player::Play() {
     TakeRunTotals(*gc, report_);
     if (report_.outcome == RunOutcome::Postgame && hooks_.results)
         report_.results = hooks_.results(report_.totalScore);
+    report_.economy = booksBefore.Compare(RunEconomySnapshot::Take());
     const ReplaysData* records = ReplaysData::Instance();
     if (report_.outcome == RunOutcome::Postgame && records)
         report_.dismount = records->DismountData;

@@ -182,6 +182,19 @@ std::string RunReportJson(const RunReport& report) {
     } else {
         out["results"] = nullptr;
     }
+    const RunEconomy& e = report.economy;
+    out["coins"] = {{"before", e.coinsBefore}, {"after", e.coinsAfter}};
+    Json achievements = Json::array();
+    for (const RunAchievementChange& a : e.achievements)
+        achievements.push_back(
+            {{"id", a.id}, {"key", a.key}, {"before", a.before}, {"after", a.after}});
+    out["achievements"] = achievements;
+    Json unlocks = Json::array();
+    for (const RunUnlockChange& u : e.unlockProgress)
+        unlocks.push_back(
+            {{"item", u.item}, {"before", Short(u.before)}, {"after", Short(u.after)}});
+    out["unlockProgress"] = unlocks;
+    out["itemsUnlocked"] = e.itemsUnlocked;
     return out.dump(2) + "\n";
 }
 

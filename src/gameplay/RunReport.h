@@ -9,6 +9,7 @@
 
 #include "gameplay/DismountData.h"
 #include "gameplay/GameState.h"
+#include "gameplay/RunEconomy.h"
 #include "gameplay/RunServices.h"
 #include "progression/ShopType.h"
 
@@ -86,6 +87,7 @@ struct RunReport {
     std::vector<RunStateChange> states;
     std::optional<DismountData> dismount;  // written by the controller when the run ended
     std::optional<RunResults> results;     // the results' books, when the run ended
+    RunEconomy economy;                    // what the run moved in the stored books
 };
 
 // The points and the doll's totals as they stand now.

@@ -12,7 +12,9 @@
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
 #include "services/BridgeController.h"
+#include "ui/IngameShopUIVehicleDoll.h"
 #include "ui/ShopItemUIKitProp.h"
+#include "ui/ShopPurchase.h"
 #include "ui/UnlockShopItemUI.h"
 
 namespace crashlab {
@@ -31,16 +33,6 @@ const char* BannerKey(SHOP_TYPE type) {
     }
 }
 
-// Only items of the catalogue can be bought: a stray string would sit in the owned list forever.
-bool InCatalogue(const std::string& itemString) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    if (!flow) return false;
-    for (SHOP_TYPE type : {SHOP_TYPE::DOLL, SHOP_TYPE::VEHICLE, SHOP_TYPE::KIT, SHOP_TYPE::PROP})
-        for (const Ref<InstantiateObject>& item : flow->PoolOf(type))
-            if (item && ItemString(type, item->id) == itemString) return true;
-    return false;
-}
-
 }  // namespace
 
 void IngameShopUIKitProp::Awake() {
@@ -48,6 +40,10 @@ void IngameShopUIKitProp::Awake() {
 }
 
 void IngameShopUIKitProp::ShowList(SHOP_TYPE type) {
+    if (vehicleDollPanel && (type == SHOP_TYPE::DOLL || type == SHOP_TYPE::VEHICLE)) {
+        vehicleDollPanel->InstantiateList(type);
+        return;
+    }
     PropPlacer* placer = nullptr;
     if (type == SHOP_TYPE::PROP && gc) placer = gc->choosingPlacer.get();
     showList(type, placer);
@@ -118,11 +114,7 @@ void IngameShopUIKitProp::showUnlockDiaglog(const std::string& itemString, int32
 
 bool IngameShopUIKitProp::unlockItem(const std::string& itemString, int32_t price,
                                      ShopItemUIKitProp* entry) {
-    PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    if (!data || !InCatalogue(itemString) || data->hasShopItem(itemString, 0) ||
-        !data->checkBuy(price))
-        return false;
-    data->unlockItem(itemString);
+    if (!BuyShopItem(itemString, price)) return false;
     if (entry) entry->HideLocker();
     return true;
 }

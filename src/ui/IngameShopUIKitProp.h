@@ -17,6 +17,7 @@ namespace crashlab {
 
 class GameController;
 class GameObject;
+class IngameShopUIVehicleDoll;
 class PropPlacer;
 class ShopItemUIKitProp;
 class Transform;
@@ -33,6 +34,8 @@ class IngameShopUIKitProp : public Behaviour, public IngameShop {
     Ref<PropPlacer> placerProccessing;
     SHOP_TYPE t = SHOP_TYPE::DOLL;
     std::vector<Ref<ShopItemUIKitProp>> entries;
+    // When set, dolls and vehicles are chosen on this panel instead of in the list.
+    Ref<IngameShopUIVehicleDoll> vehicleDollPanel;
 
     // Builds the widgets of one entry under the grid; content-free lists (tests) leave it unset
     // and get bare entries.

@@ -12,6 +12,8 @@
 #include "platform/ui/UISprite.h"
 #include "progression/PlayerPersistentData.h"
 #include "progression/UnlockShopItemManager.h"
+#include "ui/ItemPicture.h"
+#include "ui/RunResultsLedger.h"
 #include "ui/UnlockShopItemUI.h"
 
 namespace crashlab {
@@ -42,8 +44,7 @@ void RewardVehicleUI::SetItem(const UnlockableByPlayShopItem& shown) {
     const float from = M::GetLastUnlockPercent(item);
     M::SetLastUnlockPercent(item);
     if (picture) {
-        picture->spriteName = item.SpriteName();
-        if (picture->MakePixelPerfect()) picture->ScaleToFit(maxWidth, maxHeight);
+        ShowItemPicture(picture, item.SpriteName(), maxWidth, maxHeight);
     }
     StopAllCoroutines();
     if (current > from) {
@@ -118,11 +119,8 @@ void RewardVehicleUI::ShowForLevel(const Level* level, RewardVehicleUI* tile, Be
             }
             break;
         }
-    for (const UnlockableByPlayShopItem& entry : level->unlockItem)
-        if (M::CanUnlockItem(entry) && !Owned(entry)) {
-            if (host) host->StartCoroutine(UnlockLater(entry));
-            break;
-        }
+    if (const auto ready = CompletedPlayItem(level); ready && host)
+        host->StartCoroutine(UnlockLater(*ready));
 }
 
 }  // namespace crashlab

@@ -7,6 +7,7 @@
 #include "progression/GameFlowData.h"
 #include "progression/InstantiateObject.h"
 #include "progression/PlayerPersistentData.h"
+#include "progression/UnlockShopItemManager.h"
 #include "ui/LevelBonus.h"
 
 namespace crashlab {
@@ -66,6 +67,24 @@ void CreditRunResults(RunResults& results) {
     if (!data) return;
     data->AddCoin(results.coinEarnedAmount);
     results.coinsCredited = SatAdd(results.coinsCredited, results.coinEarnedAmount);
+}
+
+std::optional<UnlockableByPlayShopItem> CompletedPlayItem(const Level* level) {
+    if (!level) return std::nullopt;
+    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
+    for (const UnlockableByPlayShopItem& entry : level->unlockItem)
+        if (UnlockShopItemManager::CanUnlockItem(entry) &&
+            !(data && data->hasShopItem(entry.ToString(), entry.id)))
+            return entry;
+    return std::nullopt;
+}
+
+std::optional<UnlockableByPlayShopItem> HandOverCompletedPlayItem() {
+    const GameController* gc = GameController::Instance();
+    PlayerPersistentData* data = PlayerPersistentData::gInstance();
+    const auto item = CompletedPlayItem(gc ? gc->currentLevel.get() : nullptr);
+    if (item && data) data->unlockItem(item->ToString());
+    return item;
 }
 
 }  // namespace crashlab

@@ -4,8 +4,10 @@
 // run record (level, vehicle and doll bonuses), and later credited to the stored coins. The
 // results screen credits once its count-up is over; a headless run credits at once.
 #include <cstdint>
+#include <optional>
 
 #include "gameplay/RunServices.h"
+#include "progression/UnlockableByPlayShopItem.h"
 #include "ui/CoinReward.h"
 
 namespace crashlab {
@@ -21,5 +23,13 @@ RunResultsEntry ReckonRunResults(int64_t totalScore, float coinExchangeRate);
 
 // Adds the coins earned to the stored coins and notes them as credited.
 void CreditRunResults(RunResults& results);
+
+class Level;
+// The first of the level's unlock-by-play items that has reached 100 % and is not owned yet: the
+// one the results hand over.
+std::optional<UnlockableByPlayShopItem> CompletedPlayItem(const Level* level);
+// Hands that item of the current level over at once (a headless run has no results screen to do
+// it); the item handed over, if any.
+std::optional<UnlockableByPlayShopItem> HandOverCompletedPlayItem();
 
 }  // namespace crashlab

@@ -13,6 +13,7 @@
 #include "progression/UnlockShopItemManager.h"
 #include "services/BridgeController.h"
 #include "ui/IngameShopUIKitProp.h"
+#include "ui/ItemPicture.h"
 
 namespace crashlab {
 namespace {
@@ -81,8 +82,7 @@ void ShopItemUIKitProp::setItem(InstantiateObject* item, SHOP_TYPE type,
     if (unlockFill) unlockFill->fillAmount = 1 - progress / 100;
     if (sprItem) {
         sprItem->gameObject()->SetActive(true);
-        sprItem->spriteName = ItemSpriteName(type, id);
-        if (sprItem->MakePixelPerfect()) sprItem->ScaleToFit(150, 90);
+        ShowItemPicture(sprItem.get(), ItemSpriteName(type, id), 150, 90);
     }
     Show(locker, !Owned());
     if (data) {

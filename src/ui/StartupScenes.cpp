@@ -25,6 +25,7 @@
 #include "ui/LoadUIAsync.h"
 #include "ui/LoadingManager.h"
 #include "ui/LoadingUI.h"
+#include "ui/MenuScreensBuilder.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenLook.h"
 #include "ui/SettingsRecoveryNotice.h"
@@ -184,13 +185,13 @@ void BuildBootScene(Scene&) {
 
 void BuildMenuScene(Scene&) {
     GameObject* root = Page("MenuUI");
-    UISprite* panel = Card(&root->transform(), "CRASHLAB", 760, 420);
+    UISprite* panel = Card(&root->transform(), "CRASHLAB", 760, 480);
     auto* line = MakeLabel("Subtitle", &panel->transform(), 28, LookLight());
     line->SetSize(680, 44);
-    line->transform().SetLocalPosition({0, 40, 0});
+    line->transform().SetLocalPosition({0, 70, 0});
     line->SetText("Launch the doll and break everything");
     UISprite* play = Button("BtnPlay", &panel->transform(), "PLAY", LookGreen());
-    play->transform().SetLocalPosition({0, -90, 0});
+    play->transform().SetLocalPosition({0, -40, 0});
     play->GetComponent<UIButton>()->Bind([] {
         if (GameFlowData* flow = GameFlowData::Instance()) {
             flow->currentPlayMode = PlayMode::Normal;
@@ -202,6 +203,7 @@ void BuildMenuScene(Scene&) {
         }
         LoadUIAsync::Open(std::string(kGameplaySceneName));
     });
+    BuildMenuScreens(&root->transform(), panel);
     GameObject::Create("SettingsRecoveryNotice")->AddComponent<SettingsRecoveryNotice>();
 }
 

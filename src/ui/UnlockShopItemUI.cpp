@@ -6,6 +6,7 @@
 #include "platform/ui/UISprite.h"
 #include "progression/GameFlowData.h"
 #include "progression/InstantiateObject.h"
+#include "ui/ItemPicture.h"
 
 namespace crashlab {
 
@@ -18,7 +19,7 @@ void UnlockShopItemUI::SetItem(const UnlockableByPlayShopItem& unlocked) {
                                           : flow->GetDollPrefab(item.id);
     text_ = "Unlock " + (prefab ? prefab->itemName : item.ToString());
     if (lbName) lbName->SetText(text_);
-    if (sprItem) sprItem->spriteName = item.SpriteName();
+    ShowItemPicture(sprItem.get(), item.SpriteName(), 220, 120);
 }
 
 void UnlockShopItemUI::Show() {

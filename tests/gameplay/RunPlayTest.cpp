@@ -106,9 +106,31 @@ TEST_F(RunPlayTest, FullPowerLaunchRunsToTheEndAndIsRecorded) {
 
 TEST_F(RunPlayTest, TheSameRunFileGivesTheSameReport) {
     const auto first = Play(kFullPower);
+    // The report's books start from the stored data, so the same file is played again on a
+    // fresh data folder.
+    testing::ScratchDir other;
+    SettingsStore::UseSharedFile(other / "settings.db");
+    Files::SetDataFolder(other.path());
     const auto second = Play(kFullPower);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(RunReportJson(*first), RunReportJson(*second));
+}
+
+TEST_F(RunPlayTest, TheReportsBooksCarryOnFromTheStoredData) {
+    const auto first = Play(kFullPower);
+    const auto second = Play(kFullPower);
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(first->economy.achievements.empty());
+    ASSERT_EQ(first->economy.achievements.size(), second->economy.achievements.size());
+    for (size_t i = 0; i < first->economy.achievements.size(); ++i) {
+        const RunAchievementChange& a = first->economy.achievements[i];
+        const RunAchievementChange& b = second->economy.achievements[i];
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(b.before, a.after) << a.key;
+        EXPECT_EQ(b.after - b.before, a.after - a.before) << a.key;
+    }
+    EXPECT_EQ(first->economy.achievements[0].key, "completedismount");
+    EXPECT_EQ(first->economy.achievements[0].after, 1);
 }
 
 TEST_F(RunPlayTest, TimeLimitStopsARunStillInPlay) {

@@ -79,7 +79,8 @@ class ProgressionTest : public EngineTest {
             item("d/doll0", 0, "Plain", 0, 0, 1) + ", " + item("d/doll2", 2, "Heavy", 1500, 20, 10);
         const std::string vehicles = item("v/vehicle0", 0, "Bike", 0, 0, 1) + ", " +
                                      item("v/vehicle1", 1, "Board", 300, 5, 3) + ", " +
-                                     item("v/vehicle5", 5, "Bed", 1500, 5, 8);
+                                     item("v/vehicle5", 5, "Bed", 1500, 5, 8) + ", " +
+                                     item("v/vehicle7", 7, "Rocket", 2000, 0, 12);
         const std::string kits =
             item("k/kit1", 1, "Pack", 400, 0, 3) + ", " + item("k/kit2", 2, "Pad", 0, 0, 4);
         const std::string props = item("p/prop3", 3, "Steam", 250, 0, 1) + ", " +
