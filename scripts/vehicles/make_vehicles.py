@@ -109,7 +109,7 @@ def scooter(t):
              [tube([(-1.2, 0), (0, 0.05), (0.1, 5.6)], 0.22, shade(c, 0.75)), tube([(-0.7, 5.6), (0.5, 5.6)], 0.2, '#3A3D42'),
               rect(-0.78, 5.5, -0.45, 5.72, '#E63946', 0.08)],
              parent='Deck', joint='fixed', order=7),
-        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Deck', m, wheel(R)),
+        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Stem', m, wheel(R)),
         drive_wheel('BackWheel', (-2.6, R), R, 1.5, 'Deck', m, wheel(R)),
     ]
 
@@ -126,7 +126,7 @@ def shopcart(t):
     for y in (1.6, 2.5, 3.4):
         basket.append(tube([(-1.75, y), (2.9 + (y - 0.75) * 0.12, y)], 0.07, wire))
     return [
-        body('Basket', (0, 0), 30,
+        body('Basket', (0, 0), 14,
              [box(0.55, 0.8, 4.5, 0.22), hull((-1.8, 0.8), (-1.5, 0.8), (-1.6, 4.3), (-1.95, 4.3)),
               hull((2.6, 0.8), (2.9, 0.8), (3.35, 4.3), (3.0, 4.3))],
              basket, order=12),
@@ -135,8 +135,8 @@ def shopcart(t):
              parent='Basket', joint='fixed', order=12),
         body('Chassis', (0.5, 0.45), 6, [box(0, 0, 4.2, 0.2)], [tube([(-2.0, 0), (2.1, 0)], 0.14, '#9AA3AD')],
              parent='Basket', joint='fixed', order=11),
-        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
-        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
     ]
 
 
@@ -152,7 +152,7 @@ def wheelchair(t):
                     layer=SIDE_LAYER, order=13),
         body('Footrest', (2.1, 0.45), 2, [box(0.25, -0.15, 0.6, 0.14)], [rect(-0.35, -0.2, 0.55, 0.02, '#3A3D42', 0.05)],
              parent='Seat', joint='fixed', order=12),
-        drive_wheel('CasterWheel', (2.5, t['wheel']), t['wheel'], 1, 'Seat', m, wheel(t['wheel']), order=11),
+        drive_wheel('CasterWheel', (2.5, t['wheel']), t['wheel'], 1, 'Footrest', m, wheel(t['wheel']), order=11),
     ]
 
 
