@@ -112,10 +112,7 @@ void World::ApplyJointParams(JointState& j) {
     }
     const JointSpring s = h.spring();
     c.enableSpring(5, h.useSpring());
-    // Bullet would cap the stiffness at the lighter body's inertia: a doll's hip is light, and a
-    // hip spring so capped cannot swing the heavy leg hanging below it. The springs are stable
-    // without the cap at the stiffness the dolls use; damping keeps Bullet's limit.
-    c.setStiffness(5, std::max(s.spring, 0.0f), false);
+    c.setStiffness(5, std::max(s.spring, 0.0f));
     c.setDamping(5, std::max(s.damper, 0.0f));
     c.setEquilibriumPoint(5, s.targetPosition * Mathf::Deg2Rad);
     const JointMotor m = h.motor();
