@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "FramePacer.h"
+#include "FrameTimeLog.h"
 #include "gameplay/GameComponents.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
@@ -203,15 +204,21 @@ int RunGame(const GameOptions& options) {
     RegisterGameScenes();
 
     FramePacer pacer(kFramesPerSecond);
+    // CRASHLAB_FRAME_TIMES=FILE writes each frame's work (events, tick, drawing) and then its
+    // present to FILE, in milliseconds, a frame a line; the pacer's sleep is in neither.
+    FrameTimeLog frameTimes(FrameTimeLog::PathFromEnvironment());
     if (run) {
         // The run seeds the random numbers itself, once its services are up.
         auto frame = [&]() {
+            frameTimes.Begin();
             if (!window->PumpEvents(engine)) return false;
             audio.SetPaused(window->minimised());
             if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
             if (drawsFrames) window->BeginFrame();
             engine.Tick();
+            frameTimes.Presenting();
             if (drawsFrames) window->Present();
+            frameTimes.End();
             if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
             return true;
         };
@@ -239,6 +246,7 @@ int RunGame(const GameOptions& options) {
     const double shotsFrom = Time::realtimeSinceStartup();
     if (options.screenshots && !MakeFolder(*options.screenshots)) return kExitFailure;
     for (std::uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        frameTimes.Begin();
         if (!window->PumpEvents(engine)) break;
         audio.SetPaused(window->minimised());
         if (steppedClock) stepClock.Advance(1.0 / kFramesPerSecond);
@@ -253,7 +261,9 @@ int RunGame(const GameOptions& options) {
             std::snprintf(name, sizeof name, "shot_%04d.png", nextShot++);
             if (!SaveScreenshot(renderer, *options.screenshots / name)) return kExitFailure;
         }
+        frameTimes.Presenting();
         if (drawsFrames) window->Present();
+        frameTimes.End();
         if (!steppedClock && !window->presentWaitsForDisplay()) pacer.Wait();
     }
     RememberSize(*window);

@@ -42,6 +42,12 @@ void IngameCamera::OrthoSize(float size) {
     if (cam) cam->orthographicSize = size;
 }
 
+float IngameCamera::MinOrthoSize() const {
+    if (!cam || minVisibleWidth <= 0) return 0;
+    const float aspect = cam->aspect();
+    return aspect > 0 ? minVisibleWidth / (2 * aspect) : 0;
+}
+
 Transform* IngameCamera::dollTarget() const {
     Doll* doll = gc ? gc->currentDoll.get() : nullptr;
     return doll ? doll->TransformToFollow() : nullptr;
@@ -72,7 +78,8 @@ void IngameCamera::FixedUpdate() {
     if (propsView) {
         const Vector3 goal =
             isMapView ? mapViewCamPos : Vector3{propViewPos.x, propViewPos.y - kPropSlotDrop, 0};
-        const float size = isMapView ? mapViewCamSize : kPropSlotViewSize;
+        const float size =
+            std::max(isMapView ? mapViewCamSize : kPropSlotViewSize, MinOrthoSize());
         const float smooth = CameraSmoothTime * Time::timeScale();
         float sizeVelocity = 0;
         OrthoSize(SmoothDamp(OrthoSize(), size, sizeVelocity, smooth, kPropMaxSpeed, dt));
@@ -95,6 +102,7 @@ void IngameCamera::FixedUpdate() {
     const float dx = at.x - _newPosition.x, dy = at.y - _newPosition.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     _newOrtho = std::clamp(_originOrtho * (1 + _zoom * distance) * 0.7f, 0.0f, maxZoom);
+    _newOrtho = std::max(_newOrtho, MinOrthoSize());
     OrthoSize(SmoothDamp(OrthoSize(), _newOrtho, _orthoVelocity, _time, INFINITY, dt));
 }
 

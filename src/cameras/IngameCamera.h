@@ -34,11 +34,17 @@ class IngameCamera : public MonoSingleton<IngameCamera>,
     Ref<Camera> cam;
     float CameraSmoothTime = 0.01f;
     float maxZoom = 40;
+    // The narrowest strip of the world the view may show, in world units (0: no floor). A tall
+    // or narrow window would otherwise show a few units either side of the doll, losing the
+    // launch and the first obstacle; the view size rises until this width fits.
+    float minVisibleWidth = 0;
 
     float TimeZoom() const { return _time; }
     void TimeZoom(float seconds) { _time = seconds; }
     float OrthoSize() const;
     void OrthoSize(float size);
+    // The smallest view size that shows `minVisibleWidth` at the camera's current aspect.
+    float MinOrthoSize() const;
     Transform* dollTarget() const;
 
     // A prop slot was chosen (the camera moves close to it) or a prop was placed (back to the

@@ -1,7 +1,10 @@
 #include "ragdoll/BloodSpatterSurface.h"
 
+#include <deque>
+
 #include "platform/content/Instantiate.h"
 #include "platform/content/Template.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -12,6 +15,22 @@
 
 namespace crashlab {
 namespace {
+
+// Every splat still standing, oldest first, whichever effect made it.
+std::deque<Ref<GameObject>>& LiveSplats() {
+    static std::deque<Ref<GameObject>> splats;
+    return splats;
+}
+
+void KeepSplat(GameObject& splat) {
+    auto& live = LiveSplats();
+    std::erase_if(live, [](const Ref<GameObject>& s) { return !s; });
+    live.emplace_back(&splat);
+    while (live.size() > static_cast<size_t>(BloodSpatterSurface::kMaxSplats)) {
+        if (GameObject* oldest = live.front().get()) Destroy(oldest);
+        live.pop_front();
+    }
+}
 
 void Recolor(GameObject& splat, Color color) {
     if (auto* renderer = splat.GetComponentInChildren<SpriteRenderer>(true))
@@ -59,6 +78,7 @@ void BloodSpatterSurface::Splat(Vector3 p) {
         Transform& t = splat->transform();
         t.SetLocalScale(t.localScale() * (splatterSize * Random::Range(0.8f, 1.2f)));
         Recolor(*splat, color);
+        KeepSplat(*splat);
         return;
     }
 

@@ -2,7 +2,9 @@
 // Sits on the blood particle effect and leaves a splat where its droplets hit a surface. A hit
 // near an existing splat (one of the colliders on `bloodLayer` within `spatterSpacing`) grows
 // that splat a little instead of stacking a new one on it, up to twice the splat template's
-// size. Splats are made without a parent and stay for the rest of the scene.
+// size. Splats are made without a parent and stay for the rest of the scene, at most
+// `kMaxSplats` of them: a new one beyond that removes the oldest, so set-up after set-up in one
+// scene does not pile splats up without bound.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,7 @@ class BloodSpatterSurface : public Behaviour, public ParticleCollisionListener {
     static constexpr int kMaxFound = 10;
     static constexpr float kGrowth = 0.1f;  // share of the template's scale added per hit
     static constexpr float kMaxGrowth = 2;  // a splat grows until it is this many times as wide
+    static constexpr int kMaxSplats = 160;  // about three crashes' worth
 
     std::vector<ParticleCollisionEvent> collisionEvents;  // scratch list of the hits
     std::vector<TemplateRef> spatter;                     // splat templates

@@ -23,6 +23,7 @@
 #include "ui/IngameUIController.h"
 #include "ui/PanelMission.h"
 #include "ui/PowerBar.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/SetupPicker.h"
 #include "ui/ShopScreensBuilder.h"
 
@@ -33,6 +34,9 @@ using namespace style;
 
 // The camera's view at rest: with the doll centred the follow camera shows 0.7 of it.
 constexpr float kBaseOrthographicSize = 18;
+// The world the view keeps across, whatever the window's shape: about what a 16:9 window shows
+// at rest, so a tall window still has the launch and the first obstacle in view.
+constexpr float kMinVisibleWidth = 40;
 
 GameObject* Group(Transform* parent, const char* name) {
     return GameObject::Create(name, parent);
@@ -77,7 +81,8 @@ UILabel* PickerRow(Transform* parent, const char* name, const char* caption, flo
     return value;
 }
 
-void BuildResults(Transform* root, IngameUIController& screen, GameController& gc) {
+void BuildResults(Transform* root, IngameUIController& screen, GameController& gc,
+                  ScreenShapeLayout& shape) {
     // Below the level bonus and the coin balance, which stay in view while the coins come in.
     UISprite* panel = Panel(root, "Endgame", 940, 584);
     panel->transform().SetLocalPosition({0, -48, 0});
@@ -217,6 +222,33 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
         if (controller) controller->ClickOnlineList();
     });
     panel->gameObject()->SetActive(false);
+
+    // A tall window is 720 units across: the two cards stack, the offer and the buttons below.
+    Ref<UISprite> panelRef = panel, pointsRef = points, coinsRef = coins, x5Ref = Sprite(x5);
+    Ref<UILabel> scoreRef = results->lbScore, bestRef = results->lbBestScore;
+    Ref<UIGrid> gridRef = layout;
+    shape.Add([=](bool tall, const UIRect&) {
+        if (!panelRef || !pointsRef || !coinsRef || !x5Ref || !scoreRef || !bestRef || !gridRef)
+            return;
+        panelRef->SetSize(tall ? 680 : 940, tall ? 1000 : 584);
+        panelRef->transform().SetLocalPosition({0, tall ? -90.0f : -48.0f, 0});
+        pointsRef->Place(UIAnchor::Top, tall ? Vector2{0, -116} : Vector2{-225, -116});
+        coinsRef->Place(UIAnchor::Top, tall ? Vector2{0, -420} : Vector2{225, -116});
+        scoreRef->SetSize(tall ? 320 : 400, 40);
+        scoreRef->Place(UIAnchor::Top, {tall ? -160.0f : -200.0f, -74});
+        bestRef->SetSize(tall ? 320 : 400, 40);
+        bestRef->Place(UIAnchor::Top, {tall ? 160.0f : 200.0f, -74});
+        if (tall)
+            x5Ref->Place(UIAnchor::Top, {0, -740});
+        else
+            x5Ref->Place(UIAnchor::Bottom, {0, 108});
+        // Three buttons to a row below the offer, or one row at the foot.
+        gridRef->maxPerLine = tall ? 3 : 0;
+        gridRef->cellWidth = tall ? 220 : 230;
+        gridRef->pivot = tall ? Vector2{0.5f, 1} : Vector2{0.5f, 0.5f};
+        gridRef->transform().SetLocalPosition({0, tall ? -324.0f : -242.0f, 0});
+        gridRef->Reposition();
+    });
 }
 
 void BuildScreen(GameController& gc) {
@@ -228,6 +260,7 @@ void BuildScreen(GameController& gc) {
         main->orthographicSize = kBaseOrthographicSize;
         auto* follow = main->gameObject()->AddComponent<IngameCamera>();
         follow->gc = &gc;
+        follow->minVisibleWidth = kMinVisibleWidth;
     }
 
     GameObject* rootObject = GameObject::Create("IngameUI");
@@ -235,6 +268,8 @@ void BuildScreen(GameController& gc) {
     Transform* root = &rootObject->transform();
     auto* screen = rootObject->AddComponent<IngameUIController>();
     screen->gameController = &gc;
+    auto* shape = rootObject->AddComponent<ScreenShapeLayout>();
+    shape->root = rootObject->GetComponent<UIRoot>();
 
     // ---- the score and the best score, top centre ------------------------------------------
     UISprite* scorePanel = Panel(root, "Score", 280, 92);
@@ -397,7 +432,7 @@ void BuildScreen(GameController& gc) {
     simLayout->cellWidth = 200;
     simLayout->cellHeight = 76;
     simLayout->pivot = {1, 0};
-    simGrid->transform().SetLocalPosition({640 - 16 - 100, -360 + 16 + 32, 0});
+    // Placed at the root's bottom-right corner by the shape rules below.
     screen->simulatingGrid = simLayout;
     UIButton* pauseButton = Button(&simGrid->transform(), "PauseButton", "Pause", 180, 64, kGrey);
     pauseButton->Bind([controller] {
@@ -610,7 +645,28 @@ void BuildScreen(GameController& gc) {
     });
     revival->gameObject()->SetActive(false);
 
-    BuildResults(root, *screen, gc);
+    BuildResults(root, *screen, gc, *shape);
+
+    // A tall window: the score drops below the level bonus and the coins (the three do not fit
+    // side by side in 720 units), the mission banner and the set-up picker below it, the key
+    // hints above the power bar. The run's buttons keep to the real bottom-right corner.
+    Ref<UISprite> scoreRef = scorePanel, pickerRef = picker, keysRef = keysPanel;
+    Ref<TweenPosition> slideRef = slide;
+    Ref<UIGrid> simGridRef = simLayout;
+    shape->Add([=](bool tall, const UIRect& rect) {
+        if (scoreRef) scoreRef->Place(UIAnchor::Top, {0, tall ? -124.0f : -16.0f});
+        // Tall: on the left, behind the doll, clear of the way ahead that the camera shows.
+        if (pickerRef) {
+            if (tall)
+                pickerRef->Place(UIAnchor::TopLeft, {16, -232});
+            else
+                pickerRef->Place(UIAnchor::TopRight, {-16, -92});
+        }
+        if (keysRef) keysRef->Place(UIAnchor::BottomLeft, {16, tall ? 182.0f : 96.0f});
+        if (slideRef) slideRef->to = {0, tall ? -232.0f : -124.0f, 0};
+        if (simGridRef)
+            simGridRef->transform().SetLocalPosition({rect.xMax - 16 - 100, rect.yMin + 16 + 32, 0});
+    });
 
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.
     if (UILabel* count = gc.lbCount.get()) {

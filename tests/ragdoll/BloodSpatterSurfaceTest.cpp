@@ -122,6 +122,20 @@ TEST_F(BloodSpatterTest, NearbyHitsGrowASplatTenTimesFromTheTemplateScaleThenLea
     EXPECT_EQ(Splats().size(), 2u);
 }
 
+TEST_F(BloodSpatterTest, BeyondTheCapEachNewSplatRemovesTheOldest) {
+    const int extra = 7;
+    for (int i = 0; i < BloodSpatterSurface::kMaxSplats + extra; ++i) {
+        surface->OnParticleCollision(*wall, {i * 10.0f, 1, 0});  // each clear of the others
+        Frame();
+    }
+    const std::vector<GameObject*> live = Splats();
+    ASSERT_EQ(live.size(), static_cast<size_t>(BloodSpatterSurface::kMaxSplats));
+    // The first `extra` splats went, the newest stayed.
+    EXPECT_NEAR(live.front()->transform().position().x, extra * 10.0f, 1e-3f);
+    EXPECT_NEAR(live.back()->transform().position().x,
+                (BloodSpatterSurface::kMaxSplats + extra - 1) * 10.0f, 1e-3f);
+}
+
 TEST_F(BloodSpatterTest, OnlySplatsOnTheBloodLayerCountAndEachObjectIsHandledOncePerFrame) {
     GameObject* decoy = GameObject::Create("Decoy");
     decoy->AddComponent<SphereCollider>()->SetIsTrigger(true);

@@ -34,8 +34,11 @@ TEST_P(ScreenLayout, RootFitsTheReferenceAreaAndGrowsOnTheLongSide) {
     UIRect r = root->rect();
     EXPECT_NEAR(r.width(), c.width / c.scale, 1e-3f);
     EXPECT_NEAR(r.height(), c.height / c.scale, 1e-3f);
-    EXPECT_GE(r.width() + 1e-3f, UIRoot::kReferenceWidth);
-    EXPECT_GE(r.height() + 1e-3f, UIRoot::kReferenceHeight);
+    // The reference area fits whole, upright on a tall screen.
+    const bool tall = c.height > c.width;
+    EXPECT_EQ(root->portrait(), tall);
+    EXPECT_GE(r.width() + 1e-3f, tall ? UIRoot::kReferenceHeight : UIRoot::kReferenceWidth);
+    EXPECT_GE(r.height() + 1e-3f, tall ? UIRoot::kReferenceWidth : UIRoot::kReferenceHeight);
     // Screen and UI points convert both ways; the centre is the origin.
     EXPECT_EQ(root->ScreenToUI({c.width / 2.0f, c.height / 2.0f}), Vector2(0, 0));
     Vector2 p{123.5f, -48};
@@ -130,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                                            ScreenCase{"full_hd_1920x1080", 1920, 1080, 1.5f},
                                            ScreenCase{"ultrawide_2560x1080", 2560, 1080, 1.5f},
                                            ScreenCase{"wide_1280x800", 1280, 800, 1},
-                                           ScreenCase{"narrow_1024x768", 1024, 768, 0.8f}),
+                                           ScreenCase{"narrow_1024x768", 1024, 768, 0.8f},
+                                           ScreenCase{"tall_720x1280", 720, 1280, 1},
+                                           ScreenCase{"tall_1080x1920", 1080, 1920, 1.5f},
+                                           ScreenCase{"tall_narrow_600x1280", 600, 1280,
+                                                      600 / 720.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIFixture, ChildrenAnchorInsideTheirParentAndFollowItsPose) {

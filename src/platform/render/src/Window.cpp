@@ -178,6 +178,11 @@ bool Window::PumpEvents(Engine& engine) {
         SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
         if (pointsW > 0 && pixelsW > 0) pointScale = static_cast<float>(pixelsW) / pointsW;
         if (pixelsW > 0 && pixelsH > 0) Input::SetScreenSize(pixelsW, pixelsH);
+    } else if (!window_) {
+        // Headless: the canvas's size, told every frame, since the input system of an engine
+        // made after the window opened has not heard it (a tall --size would take pointers as
+        // 1280 x 720 pixels).
+        Input::SetScreenSize(canvasSize_.width, canvasSize_.height);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -55,6 +55,10 @@ void UIRoot::SetScreenSize(int widthPixels, int heightPixels) {
 }
 
 float UIRoot::scale() const {
+    // A tall screen turns the reference area on its side: its short side still holds 720 units,
+    // so text keeps its size in pixels instead of shrinking to fit 1280 units across.
+    if (screenH_ > screenW_)
+        return std::min(screenW_ / kReferenceHeight, screenH_ / kReferenceWidth);
     return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight);
 }
 

@@ -2,7 +2,9 @@
 // The top of a UI tree, drawn in screen space after the world. Its space is the 1280 × 720
 // reference resolution scaled uniformly to fit the screen: the scale is the smaller of the two
 // ratios, and the other axis gains room, so a 21:9 or 16:10 window shows the reference area whole
-// and widgets anchored to the edges move out to the real edges. The origin is the screen centre,
+// and widgets anchored to the edges move out to the real edges. A tall screen (higher than wide)
+// fits the reference turned upright, 720 × 1280, so the UI is scaled by the smaller side and
+// screens lay themselves out for a narrow root (`portrait()`). The origin is the screen centre,
 // y up.
 //
 // Pointer input enters through PointerDown / PointerMove / PointerUp / Scroll (screen pixels,
@@ -38,6 +40,8 @@ class UIRoot : public Behaviour {
     float scale() const;
     // The root's rectangle in UI units: the whole screen, centred on the origin.
     UIRect rect() const;
+    // The screen is higher than wide: the root is at least 720 units across, not 1280.
+    bool portrait() const { return screenH_ > screenW_; }
     Vector2 ScreenToUI(Vector2 screenPoint) const;
     Vector2 UIToScreen(Vector2 uiPoint) const;
     UIRect UIToScreen(const UIRect& uiRect) const;
