@@ -7,11 +7,34 @@
 #include <optional>
 #include <string>
 
+#include "common/ScratchDir.h"
+#include "gameplay/GameComponents.h"
+#include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Settings.h"
 
 namespace crashlab::testing {
+
+// Tests that play run files: every component registered, a scratch data folder and settings
+// store, and the layer rule the run scene sets put back afterwards.
+template <class Base = ::testing::Test>
+class RunFileTestBase : public Base {
+  protected:
+    ScratchDir dir;
+    void SetUp() override {
+        RegisterGameComponents();
+        SettingsStore::UseSharedFile(dir / "settings.db");
+        Files::SetDataFolder(dir.path());
+    }
+    void TearDown() override {
+        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
+        SettingsStore::UseSharedFile(std::nullopt);
+    }
+};
 
 inline std::optional<RunReport> PlayRunText(
     const std::string& text, RunFailure* failure,

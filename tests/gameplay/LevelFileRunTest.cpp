@@ -29,18 +29,8 @@ struct DemoRun {
     const char* mode;
 };
 
-class LevelFileRunTest : public ::testing::TestWithParam<DemoRun> {
+class LevelFileRunTest : public testing::RunFileTestBase<::testing::TestWithParam<DemoRun>> {
   protected:
-    testing::ScratchDir dir;
-    void SetUp() override {
-        RegisterGameComponents();
-        SettingsStore::UseSharedFile(dir / "settings.db");
-        Files::SetDataFolder(dir.path());
-    }
-    void TearDown() override {
-        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
-        SettingsStore::UseSharedFile(std::nullopt);
-    }
     // The demo level's JSON written as a level file in the scratch folder.
     std::string WriteLevel(const std::string& demo) {
         const auto source = Files::ContentFolder() / "levels" / demo;

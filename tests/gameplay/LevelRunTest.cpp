@@ -33,18 +33,8 @@ struct LevelRun {
     int vehicle = -1;
 };
 
-class LevelRunTest : public ::testing::TestWithParam<LevelRun> {
+class LevelRunTest : public testing::RunFileTestBase<::testing::TestWithParam<LevelRun>> {
   protected:
-    testing::ScratchDir dir;
-    void SetUp() override {
-        RegisterGameComponents();
-        SettingsStore::UseSharedFile(dir / "settings.db");
-        Files::SetDataFolder(dir.path());
-    }
-    void TearDown() override {
-        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
-        SettingsStore::UseSharedFile(std::nullopt);
-    }
 };
 
 TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {

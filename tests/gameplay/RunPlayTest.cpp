@@ -26,20 +26,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class RunPlayTest : public ::testing::Test {
+class RunPlayTest : public testing::RunFileTestBase<> {
   protected:
-    testing::ScratchDir dir;
-
-    void SetUp() override {
-        RegisterGameComponents();
-        SettingsStore::UseSharedFile(dir / "settings.db");
-        Files::SetDataFolder(dir.path());
-    }
-    void TearDown() override {
-        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
-        SettingsStore::UseSharedFile(std::nullopt);
-    }
-
     // Plays the run file text in a new engine. `pictures` collects the numbers of the pictures
     // asked for, with the game seconds since the launch at which each was asked for.
     std::optional<RunReport> Play(const std::string& text, RunFailure* failure = nullptr,

@@ -35,20 +35,8 @@ struct Extremes {
     float left = 0, right = 0, low = 0, high = 0, speed = 0;
 };
 
-class VehicleRunTest : public ::testing::Test {
+class VehicleRunTest : public testing::RunFileTestBase<> {
   protected:
-    testing::ScratchDir dir;
-
-    void SetUp() override {
-        RegisterGameComponents();
-        SettingsStore::UseSharedFile(dir / "settings.db");
-        Files::SetDataFolder(dir.path());
-    }
-    void TearDown() override {
-        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
-        SettingsStore::UseSharedFile(std::nullopt);
-    }
-
     // Plays the vehicle with the doll (the Default Doll unless named) and notes, every frame after
     // the launch, how far and how fast any body of the pair went.
     std::optional<RunReport> Play(int vehicle, double power, Extremes& seen, int doll = 0) {

@@ -23,21 +23,8 @@
 namespace crashlab {
 namespace {
 
-constexpr int kDollLayer = 8;
-
-class RunReportResultsTest : public ::testing::Test {
+class RunReportResultsTest : public testing::RunFileTestBase<> {
   protected:
-    testing::ScratchDir dir;
-    void SetUp() override {
-        RegisterGameComponents();
-        SettingsStore::UseSharedFile(dir / "settings.db");
-        Files::SetDataFolder(dir.path());
-    }
-    void TearDown() override {
-        Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
-        SettingsStore::UseSharedFile(std::nullopt);
-    }
-
     struct Seen {
         int32_t coinsBefore = 0, coinsAfter = 0;
         float levelPercent = 0;
