@@ -115,6 +115,15 @@ TEST_F(IngameCameraTest, ATallViewWidensToItsMinimumWidthAndAWideOneKeepsItsZoom
 TEST(SmoothDampTest, ApproachesWithoutOvershootAndRespectsTheSpeedLimit) {
     float v = 0;
     float x = 0;
+    // The first two steps of the critically damped curve towards 10 (smoothing 0.1 s, 60 Hz).
+    x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
+    EXPECT_NEAR(x, 0.444592f, 1e-4f);
+    EXPECT_NEAR(v, 47.7770f, 1e-3f);
+    x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
+    EXPECT_NEAR(x, 1.440079f, 1e-4f);
+    EXPECT_NEAR(v, 68.4794f, 1e-3f);
+    v = 0;
+    x = 0;
     for (int i = 0; i < 200; ++i) {
         x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
         ASSERT_LE(x, 10);
