@@ -164,7 +164,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     // The five-times offer.
     UIButton* x5 = Button(&panel->transform(), "X5Coin", "Watch an advert:  5 \u00d7 coins", 520,
                           64, kOrange, 24);
-    PlaceButton(x5, UIAnchor::Bottom, {0, 108}, 22);
+    PlaceButton(x5, UIAnchor::Bottom, {0, 100}, 22);  // clear of the cards above
     x5->Bind([results] { results->X5Coin(); });
     results->x2Group = x5->gameObject();
     results->moreCoin = Label(&x5->transform(), "moreCoin", "+0", 24, kLightText, true);
@@ -241,7 +241,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
         if (tall)
             x5Ref->Place(UIAnchor::Top, {0, -740});
         else
-            x5Ref->Place(UIAnchor::Bottom, {0, 108});
+            x5Ref->Place(UIAnchor::Bottom, {0, 100});
         // Three buttons to a row below the offer, or one row at the foot.
         gridRef->maxPerLine = tall ? 3 : 0;
         gridRef->cellWidth = tall ? 220 : 230;

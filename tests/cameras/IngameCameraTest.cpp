@@ -80,9 +80,50 @@ TEST_F(IngameCameraTest, AShakeEndsAfterItsGameSecondsAndTheSlotViewLooksBelowTh
     EXPECT_NEAR(camera->OrthoSize(), 50, 0.01f);
 }
 
+TEST_F(IngameCameraTest, ATallViewWidensToItsMinimumWidthAndAWideOneKeepsItsZoom) {
+    gc->currentDoll->FreezeDoll();
+    camera->minVisibleWidth = 20;
+    struct Case {
+        int width, height;
+        float size;  // the settled view size with the doll centred
+    } cases[] = {
+        {1280, 720, 7},           // 16:9 at rest shows 24.9 units across: no change
+        {720, 1280, 17.7778f},    // 20 across at 0.5625 wide per unit high
+        {1000, 1000, 10},         // square: 20 across needs 10
+        {1280, 720, 7},           // and back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        camera->cam->SetTargetSize(std::pair{c.width, c.height});
+        Frames(120);
+        EXPECT_NEAR(camera->OrthoSize(), c.size, 0.05f);
+    }
+    // Without a minimum a tall view keeps the zoom of a wide one.
+    camera->minVisibleWidth = 0;
+    camera->cam->SetTargetSize(std::pair{720, 1280});
+    Frames(120);
+    EXPECT_NEAR(camera->OrthoSize(), 7, 0.05f);
+    // The prop views keep the minimum too.
+    camera->minVisibleWidth = 20;
+    camera->propsView = true;
+    camera->mapViewCamSize = 12;
+    camera->DonePlaceProp();
+    Frames(10);
+    EXPECT_NEAR(camera->OrthoSize(), 17.7778f, 0.05f);
+}
+
 TEST(SmoothDampTest, ApproachesWithoutOvershootAndRespectsTheSpeedLimit) {
     float v = 0;
     float x = 0;
+    // The first two steps of the critically damped curve towards 10 (smoothing 0.1 s, 60 Hz).
+    x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
+    EXPECT_NEAR(x, 0.444592f, 1e-4f);
+    EXPECT_NEAR(v, 47.7770f, 1e-3f);
+    x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
+    EXPECT_NEAR(x, 1.440079f, 1e-4f);
+    EXPECT_NEAR(v, 68.4794f, 1e-3f);
+    v = 0;
+    x = 0;
     for (int i = 0; i < 200; ++i) {
         x = SmoothDamp(x, 10, v, 0.1f, INFINITY, 1 / 60.0f);
         ASSERT_LE(x, 10);

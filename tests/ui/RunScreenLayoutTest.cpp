@@ -1,0 +1,98 @@
+// The run screen's layout in wide and tall windows: every panel of the set-up and of the results
+// inside the screen, none on another, and a tall window's UI at full size (the short side is
+// 720 units, so the minimum text size is 18 pixels there too).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gameplay/GameplayScene.h"
+#include "gameplay/RunFixture.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UITest.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/IngameScreenBuilder.h"
+#include "ui/IngameUIController.h"
+
+namespace crashlab::testing {
+namespace {
+
+class RunScreenLayoutTest : public RunTest {
+  protected:
+    UIRoot* root = nullptr;
+    void SetUp() override {
+        RunTest::SetUp();
+        RegisterGameplayScene();
+        RegisterIngameScreens();
+        SceneManager::LoadScene(std::string(kGameplaySceneName));
+        Frames(3);
+        GameObject* top = UITest::Find("IngameUI");
+        ASSERT_TRUE(top);
+        root = top->GetComponent<UIRoot>();
+        ASSERT_TRUE(root);
+        root->readInput = false;
+    }
+    UIRect RectOf(const std::string& path) {
+        auto* widget = UITest::FindWidget<UIWidget>(path);
+        EXPECT_TRUE(widget) << path;
+        EXPECT_TRUE(widget && widget->gameObject()->activeInHierarchy()) << path << " shown";
+        return widget ? widget->worldRect() : UIRect{};
+    }
+    // Each rectangle inside the root and clear of every other one.
+    void ExpectLaidOut(const std::vector<std::string>& paths) {
+        const UIRect screen = root->rect();
+        std::vector<UIRect> rects;
+        for (const std::string& p : paths) rects.push_back(RectOf(p));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const UIRect& r = rects[i];
+            EXPECT_TRUE(r.xMin >= screen.xMin - 0.01f && r.xMax <= screen.xMax + 0.01f &&
+                        r.yMin >= screen.yMin - 0.01f && r.yMax <= screen.yMax + 0.01f)
+                << paths[i] << " inside the screen";
+            for (size_t k = i + 1; k < rects.size(); ++k) {
+                const UIRect& o = rects[k];
+                const bool apart = r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin ||
+                                   o.yMax <= r.yMin;
+                EXPECT_TRUE(apart) << paths[i] << " clear of " << paths[k];
+            }
+        }
+    }
+};
+
+struct Window {
+    const char* name;
+    int width, height;
+    float scale;
+};
+
+class RunScreenWindows : public RunScreenLayoutTest, public ::testing::WithParamInterface<Window> {};
+
+TEST_P(RunScreenWindows, TheSetUpAndTheResultsFitWithNothingOnTopOfAnything) {
+    const Window& w = GetParam();
+    root->SetScreenSize(w.width, w.height);
+    Frame();
+    EXPECT_FLOAT_EQ(root->scale(), w.scale);
+    ExpectLaidOut({"IngameUI/LevelBonus", "IngameUI/CoinBalance", "IngameUI/Score",
+                   "IngameUI/Simulating/SetupPicker", "IngameUI/Simulating/KeysPanel",
+                   "IngameUI/Simulating/PowerBar/Face"});
+
+    auto* screen = root->GetComponent<IngameUIController>();
+    ASSERT_TRUE(screen && screen->endgame);
+    GameObject* results = screen->endgame.get();
+    results->SetActive(true);
+    Frame();
+    ExpectLaidOut({"IngameUI/Endgame", "IngameUI/LevelBonus", "IngameUI/CoinBalance"});
+    ExpectLaidOut({"IngameUI/Endgame/Points", "IngameUI/Endgame/Coins",
+                   "IngameUI/Endgame/X5Coin", "IngameUI/Endgame/lbScore",
+                   "IngameUI/Endgame/lbBestScore"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RunScreenWindows,
+                         ::testing::Values(Window{"wide_1280x720", 1280, 720, 1},
+                                           Window{"full_hd_1920x1080", 1920, 1080, 1.5f},
+                                           Window{"tall_720x1280", 720, 1280, 1},
+                                           Window{"tall_1080x1920", 1080, 1920, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace crashlab::testing
