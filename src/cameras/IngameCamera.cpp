@@ -78,8 +78,7 @@ void IngameCamera::FixedUpdate() {
     if (propsView) {
         const Vector3 goal =
             isMapView ? mapViewCamPos : Vector3{propViewPos.x, propViewPos.y - kPropSlotDrop, 0};
-        const float size =
-            std::max(isMapView ? mapViewCamSize : kPropSlotViewSize, MinOrthoSize());
+        const float size = std::max(isMapView ? mapViewCamSize : kPropSlotViewSize, MinOrthoSize());
         const float smooth = CameraSmoothTime * Time::timeScale();
         float sizeVelocity = 0;
         OrthoSize(SmoothDamp(OrthoSize(), size, sizeVelocity, smooth, kPropMaxSpeed, dt));

@@ -665,7 +665,8 @@ void BuildScreen(GameController& gc) {
         if (keysRef) keysRef->Place(UIAnchor::BottomLeft, {16, tall ? 182.0f : 96.0f});
         if (slideRef) slideRef->to = {0, tall ? -232.0f : -124.0f, 0};
         if (simGridRef)
-            simGridRef->transform().SetLocalPosition({rect.xMax - 16 - 100, rect.yMin + 16 + 32, 0});
+            simGridRef->transform().SetLocalPosition(
+                {rect.xMax - 16 - 100, rect.yMin + 16 + 32, 0});
     });
 
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.

@@ -24,8 +24,7 @@ void ScreenShapeLayout::Apply() {
 void ScreenShapeLayout::LateUpdate() {
     if (!root) return;
     const UIRect rect = root->rect();
-    if (applied_ && root->portrait() == tall_ && rect.width() == width_ &&
-        rect.height() == height_)
+    if (applied_ && root->portrait() == tall_ && rect.width() == width_ && rect.height() == height_)
         return;
     Apply();
 }

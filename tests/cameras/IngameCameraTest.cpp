@@ -87,10 +87,10 @@ TEST_F(IngameCameraTest, ATallViewWidensToItsMinimumWidthAndAWideOneKeepsItsZoom
         int width, height;
         float size;  // the settled view size with the doll centred
     } cases[] = {
-        {1280, 720, 7},           // 16:9 at rest shows 24.9 units across: no change
-        {720, 1280, 17.7778f},    // 20 across at 0.5625 wide per unit high
-        {1000, 1000, 10},         // square: 20 across needs 10
-        {1280, 720, 7},           // and back
+        {1280, 720, 7},         // 16:9 at rest shows 24.9 units across: no change
+        {720, 1280, 17.7778f},  // 20 across at 0.5625 wide per unit high
+        {1000, 1000, 10},       // square: 20 across needs 10
+        {1280, 720, 7},         // and back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -51,8 +51,8 @@ class RunScreenLayoutTest : public RunTest {
                 << paths[i] << " inside the screen";
             for (size_t k = i + 1; k < rects.size(); ++k) {
                 const UIRect& o = rects[k];
-                const bool apart = r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin ||
-                                   o.yMax <= r.yMin;
+                const bool apart =
+                    r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin || o.yMax <= r.yMin;
                 EXPECT_TRUE(apart) << paths[i] << " clear of " << paths[k];
             }
         }
@@ -65,7 +65,8 @@ struct Window {
     float scale;
 };
 
-class RunScreenWindows : public RunScreenLayoutTest, public ::testing::WithParamInterface<Window> {};
+class RunScreenWindows : public RunScreenLayoutTest,
+                         public ::testing::WithParamInterface<Window> {};
 
 TEST_P(RunScreenWindows, TheSetUpAndTheResultsFitWithNothingOnTopOfAnything) {
     const Window& w = GetParam();
@@ -82,9 +83,8 @@ TEST_P(RunScreenWindows, TheSetUpAndTheResultsFitWithNothingOnTopOfAnything) {
     results->SetActive(true);
     Frame();
     ExpectLaidOut({"IngameUI/Endgame", "IngameUI/LevelBonus", "IngameUI/CoinBalance"});
-    ExpectLaidOut({"IngameUI/Endgame/Points", "IngameUI/Endgame/Coins",
-                   "IngameUI/Endgame/X5Coin", "IngameUI/Endgame/lbScore",
-                   "IngameUI/Endgame/lbBestScore"});
+    ExpectLaidOut({"IngameUI/Endgame/Points", "IngameUI/Endgame/Coins", "IngameUI/Endgame/X5Coin",
+                   "IngameUI/Endgame/lbScore", "IngameUI/Endgame/lbBestScore"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RunScreenWindows,
