@@ -9,11 +9,15 @@
 
 #include "common/ScratchDir.h"
 #include "gameplay/GameComponents.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
+#include "levels/Level.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Settings.h"
 
@@ -53,6 +57,31 @@ inline std::optional<RunReport> PlayRunText(
     };
     if (configure) configure(hooks);
     return PlayRunFile(*run, "run.json", hooks, failure);
+}
+
+// Bodies seen outside the current level's bounds over a run, and the name of the last one.
+struct OutsideLevel {
+    int count = 0;
+    std::string last;
+};
+
+// Adds a look after every frame of the run for bodies outside the level's bounds.
+inline void WatchLevelBounds(RunPlayHooks& hooks, OutsideLevel& seen) {
+    hooks.frame = [&seen, frame = hooks.frame]() {
+        if (!frame()) return false;
+        const GameController* gc = GameController::Instance();
+        const Level* level = gc ? gc->currentLevel.get() : nullptr;
+        if (!level) return true;
+        for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+            const Vector3 at = body->transform().position();
+            if (at.x < level->xBound.x || at.x > level->xBound.y || at.y < level->yBound.x ||
+                at.y > level->yBound.y) {
+                ++seen.count;
+                seen.last = body->gameObject()->name;
+            }
+        }
+        return true;
+    };
 }
 
 }  // namespace crashlab::testing

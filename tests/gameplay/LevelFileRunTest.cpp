@@ -55,31 +55,15 @@ TEST_P(LevelFileRunTest, PlaysInsideItsBounds) {
     const std::string text = R"({"levelFile": ")" + path +
                              R"(", "doll": 0, "power": 1, "mode": ")" + demo.mode +
                              R"(", "timeLimit": 3})";
-    int outside = 0;
-    std::string where;
+    testing::OutsideLevel outside;
     RunFailure failure;
-    const auto report = testing::PlayRunText(text, &failure, [&](RunPlayHooks& hooks) {
-        hooks.frame = [&, frame = hooks.frame]() {
-            if (!frame()) return false;
-            const GameController* gc = GameController::Instance();
-            const Level* level = gc ? gc->currentLevel.get() : nullptr;
-            if (!level) return true;
-            for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
-                const Vector3 at = body->transform().position();
-                if (at.x < level->xBound.x || at.x > level->xBound.y || at.y < level->yBound.x ||
-                    at.y > level->yBound.y) {
-                    ++outside;
-                    where = body->gameObject()->name;
-                }
-            }
-            return true;
-        };
-    });
+    const auto report = testing::PlayRunText(
+        text, &failure, [&](RunPlayHooks& hooks) { testing::WatchLevelBounds(hooks, outside); });
     ASSERT_TRUE(report) << failure.message;
     EXPECT_EQ(report->levelName, demo.name);
     EXPECT_EQ(report->levelId, -1);
     EXPECT_GT(report->totalScore, 0);
-    EXPECT_EQ(outside, 0) << where << " left the level";
+    EXPECT_EQ(outside.count, 0) << outside.last << " left the level";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,31 +48,15 @@ TEST_P(LevelRunTest, PlaysToTheEndInsideItsBounds) {
                              R"(, "power": 1,
         "seed": 5, "timeLimit": 3, "props": [)" +
                              props + "]}";
-    int outside = 0;
-    std::string where;
+    testing::OutsideLevel outside;
     RunFailure failure;
-    const auto report = testing::PlayRunText(text, &failure, [&](RunPlayHooks& hooks) {
-        hooks.frame = [&, frame = hooks.frame]() {
-            if (!frame()) return false;
-            const GameController* gc = GameController::Instance();
-            const Level* level = gc ? gc->currentLevel.get() : nullptr;
-            if (!level) return true;
-            for (const Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
-                const Vector3 at = body->transform().position();
-                if (at.x < level->xBound.x || at.x > level->xBound.y || at.y < level->yBound.x ||
-                    at.y > level->yBound.y) {
-                    ++outside;
-                    where = body->gameObject()->name;
-                }
-            }
-            return true;
-        };
-    });
+    const auto report = testing::PlayRunText(
+        text, &failure, [&](RunPlayHooks& hooks) { testing::WatchLevelBounds(hooks, outside); });
     ASSERT_TRUE(report) << failure.message;
     EXPECT_EQ(report->levelId, run.level);
     EXPECT_FALSE(report->levelName.empty());
     EXPECT_GT(report->totalScore, 0);
-    EXPECT_EQ(outside, 0) << where << " left the level";
+    EXPECT_EQ(outside.count, 0) << outside.last << " left the level";
     if (run.props) {
         ASSERT_EQ(report->props.size(), static_cast<size_t>(kSlots));
         for (const std::string& prop : report->props) EXPECT_FALSE(prop.empty());

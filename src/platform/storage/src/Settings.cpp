@@ -9,6 +9,7 @@
 #include <map>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -227,6 +228,24 @@ bool IsEmptyFile(const fs::path& file) {
     return !ec && size == 0;
 }
 
+// Binds one key and its typed value to the upsert statement (key, type, value). The key and any
+// text stay owned by the caller until the statement has run.
+void BindUpsert(sqlite3_stmt* upsert, std::string_view key,
+                const std::variant<int32_t, float, std::string>& value) {
+    sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (auto* number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(upsert, 2, kStoredInt);
+        sqlite3_bind_int64(upsert, 3, *number);
+    } else if (auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_int(upsert, 2, kStoredFloat);
+        sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*real));
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_int(upsert, 2, kStoredString);
+        sqlite3_bind_text64(upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+}
+
 }  // namespace
 
 SettingsStore::~SettingsStore() {
@@ -320,18 +339,7 @@ void SettingsStore::Recover(SettingsRecovery& recovery) {
     sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     bool written = true;
     for (auto& [key, value] : rows) {
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (auto* number = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kStoredInt);
-            sqlite3_bind_int64(upsert_, 3, *number);
-        } else if (auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kStoredFloat);
-            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*real));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_int(upsert_, 2, kStoredString);
-            sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
+        BindUpsert(upsert_, key, value);
         written = Step(upsert_, "restore", key) && written;
     }
     if (!written || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -581,18 +589,7 @@ bool SettingsStore::Store(std::string_view key, Value value) {
     if (found != cache_.end() && SameValue(found->second, value)) return true;
 
     if (mode_ == Mode::OnDisk) {
-        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (auto* number = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kStoredInt);
-            sqlite3_bind_int64(upsert_, 3, *number);
-        } else if (auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kStoredFloat);
-            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*real));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_int(upsert_, 2, kStoredString);
-            sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
+        BindUpsert(upsert_, key, value);
         // The cache follows the file only once the file has the value.
         if (!Step(upsert_, "store", key)) return false;
     }
