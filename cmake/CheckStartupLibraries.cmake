@@ -1,8 +1,8 @@
 # Run as a test: cmake -DPROGRAM=<the game program> -P CheckStartupLibraries.cmake
 # Every shared library the program needs, and everything those need in turn, is loaded and
 # relocated at each start. The game reads only PNG and SVG pictures, so the other image codecs
-# must not come back (calling one of SDL2_image's generic loaders would bring them all), and
-# SQLite is linked from its archive.
+# must not come back (calling one of SDL2_image's generic loaders would bring them all); SQLite,
+# SDL2_ttf and cairo are linked from their archives, and cairo's X11 surfaces stay out.
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES ${PROGRAM}
     RESOLVED_DEPENDENCIES_VAR libraries
@@ -10,7 +10,7 @@ file(GET_RUNTIME_DEPENDENCIES
 set(problems "")
 foreach(library IN LISTS libraries)
     get_filename_component(name ${library} NAME)
-    if(name MATCHES "^lib(SDL2_image|tiff|jpeg|webp|jxl|avif|sqlite3)[-.]")
+    if(name MATCHES "^lib(SDL2_image|tiff|jpeg|webp|jxl|avif|sqlite3|SDL2_ttf|cairo|xcb-shm|xcb-render)[-.]")
         string(APPEND problems "${name} is loaded at every start\n")
     endif()
 endforeach()
