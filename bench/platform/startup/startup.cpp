@@ -15,18 +15,12 @@ extern char** environ;
 
 namespace {
 
-void BM_StartUp(benchmark::State& state) {
+// Starts `program --headless --frames 1` once per iteration.
+void StartUp(benchmark::State& state, const std::string& program) {
     const std::string data =
         (std::filesystem::temp_directory_path() / "crashlab-startup-bench").string();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // CRASHLAB_BENCH_GAME names another build of the program, to compare two side by side.
-    const char* other = std::getenv("CRASHLAB_BENCH_GAME");
-    std::vector<std::string> args = {other && *other ? other : CRASHLAB_GAME_BINARY,
-                                     "--headless",
-                                     "--data-dir",
-                                     data,
-                                     "--frames",
-                                     "1"};
+    std::vector<std::string> args = {program, "--headless", "--data-dir", data, "--frames", "1"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -49,6 +43,25 @@ void BM_StartUp(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&quiet);
     state.SetLabel("goal <= 20 ms");
 }
+
+void BM_StartUp(benchmark::State& state) {
+    StartUp(state, CRASHLAB_GAME_BINARY);
+}
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// CRASHLAB_BENCH_GAME names another build of the program (an older commit, say); it is then
+// measured in the same run as BM_StartUpOther, so that the two are compared under the same load
+// (with --benchmark_repetitions and --benchmark_enable_random_interleaving, turn about).
+const bool kOtherRegistered = [] {
+    const char* other = std::getenv("CRASHLAB_BENCH_GAME");
+    if (!other || !*other) return false;
+    benchmark::RegisterBenchmark(
+        "BM_StartUpOther",
+        [program = std::string(other)](benchmark::State& state) { StartUp(state, program); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1.0);
+    return true;
+}();
 
 }  // namespace

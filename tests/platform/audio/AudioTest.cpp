@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <AL/alc.h>
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
@@ -563,6 +564,58 @@ TEST(AudioDeviceFallback, DefaultDeviceMissingMeansSilentPlayWithOneWarning) {
                 ok = device.kind() == AudioDeviceKind::Silent && source->isPlaying() &&
                      log.Count(LogLevel::Warning) == 1 &&
                      log.Contains(LogLevel::Warning, "the default sound device cannot be opened");
+            }
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (saved)
+        setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
+    else
+        unsetenv("ALSOFT_DRIVERS");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// The library brings its output back-ends up at its first use in a process, so each case runs in a
+// fresh child: without a choice of the user's, the silent output has only the null back-end
+// brought up (the device list holds its one entry); a choice of the user's is left as it is.
+TEST(AudioDeviceSilentStart, TheSilentOutputBringsUpNoSoundBackEnd) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* previous = getenv("ALSOFT_DRIVERS");
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
+    auto devices = [] {
+        std::vector<std::string> names;
+        for (const char* name = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER); name && *name;
+             name += std::strlen(name) + 1)
+            names.emplace_back(name);
+        return names;
+    };
+    unsetenv("ALSOFT_DRIVERS");
+    EXPECT_EXIT(
+        {
+            TestClock clock;
+            Engine engine(&clock);
+            bool ok;
+            {
+                AudioDevice device(engine, SilentOptions());
+                ok = device.kind() == AudioDeviceKind::Silent &&
+                     devices() == std::vector<std::string>{"No Output"};
+            }
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    EXPECT_EXIT(
+        {
+            TestClock clock;
+            Engine engine(&clock);
+            bool ok;
+            {
+                AudioDevice device(engine, SilentOptions());
+                const char* drivers = getenv("ALSOFT_DRIVERS");
+                ok = device.kind() == AudioDeviceKind::Silent && drivers &&
+                     std::string(drivers) == "no-such-driver";
             }
             std::_Exit(ok ? 0 : 1);
         },

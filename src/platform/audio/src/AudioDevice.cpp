@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
@@ -333,6 +334,10 @@ AudioDevice::AudioDevice(Engine& engine, AudioDeviceOptions options)
 
     std::string reason;
     bool open = false;
+    // The silent output mixes into memory and needs none of the library's output back-ends, which
+    // it would otherwise all try at its first use in the process (PulseAudio's connects to the
+    // sound server). Unless the user chose back-ends, only the null one is brought up.
+    if (s.options.output == AudioOutput::Silent) setenv("ALSOFT_DRIVERS", "null", 0);
     if (s.options.output == AudioOutput::Speakers) {
         open = s.OpenSpeakers(&reason);
         if (open) s.kind = AudioDeviceKind::Speakers;

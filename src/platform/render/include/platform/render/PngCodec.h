@@ -1,5 +1,5 @@
 #pragma once
-// PNG files to and from pictures in memory (SDL2_image does the coding). Level thumbnails and
+// PNG files to and from pictures in memory (libpng does the coding). Level thumbnails and
 // screenshots travel as these bytes; pictures from other players' files come back through
 // DecodePng, so it refuses anything that is not a PNG of a sane size.
 #include <cstdint>
