@@ -16,7 +16,7 @@ void HalloweenMissionPrizeUI::Awake() {
         std::string name = PrizeKey;
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        ShowItemPicture(sprItem.get(), name, kPictureSize, kPictureSize);
+        ShowItemPicture(sprItem.get(), name, pictureSize, pictureSize);
     }
     Refresh();
     SetReward(false);

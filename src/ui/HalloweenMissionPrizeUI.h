@@ -13,7 +13,8 @@ class UISprite;
 
 class HalloweenMissionPrizeUI : public Behaviour {
   public:
-    static constexpr float kPictureSize = 120;
+    // The picture is scaled down to fit a square of this side.
+    float pictureSize = 120;
 
     std::string PrizeKey;  // the item string ("DOLL3")
     Ref<GameObject> tick, collectable;

@@ -23,7 +23,10 @@ void LoginItem::setItem(int32_t coin, int32_t day, int32_t today) {
     if (lblDay)
         lblDay->SetText(isToday ? Text("today", "Today")
                                 : Text("day", "Day") + " " + std::to_string(day + 1));
-    if (lblCoin) lblCoin->SetText("+" + std::to_string(coin));
+    if (lblCoin) {
+        lblCoin->SetText("+" + std::to_string(coin));
+        lblCoin->color = isToday ? todayCoinColor : otherCoinColor;
+    }
     if (background) background->color = isToday ? todayColor : otherColor;
 }
 

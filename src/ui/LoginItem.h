@@ -20,6 +20,8 @@ class LoginItem : public Behaviour {
     Ref<UIDailyReward> owner;
     Color todayColor = Color::FromRGBA8(0x32, 0xBB, 0x8F);
     Color otherColor = Color::FromRGBA8(0xF1, 0xFA, 0xEE);
+    Color todayCoinColor = Color::FromRGBA8(0xF1, 0xFA, 0xEE);
+    Color otherCoinColor = Color::FromRGBA8(0xE3, 0x71, 0x15);
 
     void setItem(int32_t coin, int32_t day, int32_t today);
     void Click();

@@ -28,6 +28,13 @@ UISprite* Page(GameObject* holder, std::string_view name, const std::string& tit
     return page;
 }
 
+void SizePage(UISprite* page, float width, float height) {
+    page->SetSize(width, height);
+    if (Transform* title = page->transform().Find("Title"))
+        if (auto* label = title->gameObject()->GetComponent<UILabel>())
+            label->SetSize(width - 400, label->height);
+}
+
 UIButton* DepthButton(Transform* parent, std::string_view name, std::string text, float width,
                       float height, Color fill, std::function<void()> onClick, int depth,
                       float textSize) {

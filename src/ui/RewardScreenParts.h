@@ -25,6 +25,8 @@ GameObject* Holder(Transform* root, std::string_view name);
 // A dark page with its title at the top, drawn from `depth` up.
 UISprite* Page(GameObject* holder, std::string_view name, const std::string& title, float width,
                float height, int depth);
+// Sets the page's size and keeps its title clear of the corner buttons.
+void SizePage(UISprite* page, float width, float height);
 // A button whose face and label sit at `depth`, bound to `onClick`.
 UIButton* DepthButton(Transform* parent, std::string_view name, std::string text, float width,
                       float height, Color fill, std::function<void()> onClick, int depth,

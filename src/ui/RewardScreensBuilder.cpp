@@ -51,7 +51,7 @@ void BuildRewardScreens(Transform* root, UISprite* menuPanel) {
         if (open == OpenOnlineBonus) bonus->lblMenuButton = ButtonLabel(button);
         x += kWidth + kGap;
     }
-    if (daily->claimToday) daily->Open();
+    daily->openWhenClaimable = true;
 }
 
 }  // namespace crashlab

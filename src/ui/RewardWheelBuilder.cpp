@@ -118,6 +118,7 @@ void BuildPrizePopup(Transform* parent, UISpin* spin) {
     Ref<UISpin> self = spin;
     UISprite* popup = Panel(parent, "PrizePopup", 520, 360);
     popup->depth = kDepth + 20;
+    popup->color.a = 1;  // the wheel's texts must not show through
     popup->outlineWidth = 3;
     popup->outlineColor = kOrange;
     spin->prizePanel = popup->gameObject();
@@ -169,7 +170,7 @@ void BuildPrizePopup(Transform* parent, UISpin* spin) {
 UISpin* BuildRewardWheel(Transform* root, GameObject* menuPanel) {
     BuildScope scope;
     GameObject* holder = rewards::Holder(root, "UISpin");
-    UISprite* page = rewards::Page(holder, "RewardWheelPage", "REWARD WHEEL", 1100, 640, kDepth);
+    UISprite* page = rewards::Page(holder, "RewardWheelPage", "REWARD WHEEL", 1100, 600, kDepth);
     auto* spin = holder->AddComponent<UISpin>();
     spin->_group = page->gameObject();
     spin->PanelSpin = page->gameObject();
@@ -212,9 +213,9 @@ UISpin* BuildRewardWheel(Transform* root, GameObject* menuPanel) {
 
     rewards::FollowShape(holder, root, [=](bool tall) {
         // The controls sit beside the wheel in a wide window and below it in a tall one.
-        page->SetSize(tall ? 690 : 1100, tall ? 1160 : 640);
-        Move(wheelArea->transform(), tall ? 0 : -230, tall ? 200 : -30);
-        Move(controls->transform(), tall ? 0 : 300, tall ? -290 : 0);
+        rewards::SizePage(page, tall ? 690 : 1100, tall ? 1100 : 600);
+        Move(wheelArea->transform(), tall ? 0 : -230, tall ? 180 : -20);
+        Move(controls->transform(), tall ? 0 : 300, tall ? -280 : 0);
     });
     page->gameObject()->SetActive(false);
     return spin;

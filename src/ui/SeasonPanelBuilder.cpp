@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kDepth = 20;
 constexpr int kRows = 4;
-constexpr float kPrizeTile = 100;
+constexpr float kPrizeTile = 90;
 // The milestone prizes, the first always released (content).
 constexpr std::array<const char*, PanelHalloweenUI::kPrizes> kPrizeKeys = {
     "KIT5", "VEHICLE4", "DOLL1", "VEHICLE9", "DOLL3"};
@@ -60,9 +60,8 @@ HalloweenMissionPrizeUI* MakePrize(Transform* parent, int index) {
     UISprite* tile = Card(parent, "Prize" + std::to_string(index), kPrizeTile, kPrizeTile);
     tile->depth = kDepth + 3;
     auto* frame = GameObject::Create("Collectable", &tile->transform())->AddComponent<UISprite>();
-    frame->color = Color{0, 0, 0, 0};
-    frame->outlineWidth = 5;
-    frame->outlineColor = kOrange;
+    // An orange ring around the tile: the frame stands behind it.
+    frame->color = kOrange;
     frame->cornerRadius = 14;
     frame->SetSize(kPrizeTile + 12, kPrizeTile + 12);
     frame->depth = kDepth + 2;
@@ -81,6 +80,7 @@ HalloweenMissionPrizeUI* MakePrize(Transform* parent, int index) {
     tick->Place(UIAnchor::Bottom, {0, 2});
     auto* prize = tile->gameObject()->AddComponent<HalloweenMissionPrizeUI>();
     prize->PrizeKey = kPrizeKeys[static_cast<size_t>(index)];
+    prize->pictureSize = 72;
     prize->sprItem = picture;
     prize->tick = tick->gameObject();
     prize->collectable = frame->gameObject();
@@ -96,7 +96,7 @@ HalloweenMissionPrizeUI* MakePrize(Transform* parent, int index) {
 PanelHalloweenUI* BuildSeasonPanel(Transform* root, GameObject* menuPanel) {
     BuildScope scope;
     GameObject* holder = rewards::Holder(root, "PanelHalloweenUI");
-    UISprite* page = rewards::Page(holder, "SeasonPage", "SEASON EVENT", 1180, 660, kDepth);
+    UISprite* page = rewards::Page(holder, "SeasonPage", "SEASON EVENT", 1180, 600, kDepth);
     auto* panel = holder->AddComponent<PanelHalloweenUI>();
     panel->panel = page->gameObject();
     panel->panelMenu = menuPanel;
@@ -163,31 +163,32 @@ PanelHalloweenUI* BuildSeasonPanel(Transform* root, GameObject* menuPanel) {
     rewards::FollowShape(holder, root, [=](bool tall) {
         // The rows and the bar shrink to a tall window's 720 units; the prizes stay in one row.
         const float width = tall ? 700 : 1180;
-        page->SetSize(width, tall ? 1100 : 660);
+        rewards::SizePage(page, width, tall ? 1100 : 600);
         const float bar = tall ? 560 : 992;
         panel->maxWidthProgressBar = static_cast<int32_t>(bar);
-        const float top = tall ? 550 : 330;
+        const float top = tall ? 550 : 300;
         // The day, the experience and the countdown share one line under the title.
-        Move(panel->lblDay->transform(), tall ? -210 : -400, top - 110);
-        Move(panel->lblExp->transform(), 0, top - 110);
-        Move(endsIn->transform(), tall ? 130 : 310, top - 110);
-        Move(panel->lblCountdown->transform(), tall ? 260 : 470, top - 110);
+        // (In a tall window the countdown takes a second line.)
+        Move(panel->lblDay->transform(), tall ? -150 : -400, top - 100);
+        Move(panel->lblExp->transform(), tall ? 150 : 0, top - 100);
+        Move(endsIn->transform(), tall ? -80 : 310, top - (tall ? 150 : 100));
+        Move(panel->lblCountdown->transform(), tall ? 90 : 470, top - (tall ? 150 : 100));
         for (int i = 0; i < kRows; ++i) {
             HalloweenMissionUI* row = rows[static_cast<size_t>(i)];
             auto* card = row->GetComponent<UISprite>();
-            card->SetSize(width - 40, tall ? 104 : 72);
+            card->SetSize(width - 40, tall ? 104 : 68);
             row->lblDescription->SetSize(tall ? 440 : 780, tall ? 90 : 36);
             row->lblDescription->wrap = tall;
-            Move(row->transform(), 0, top - (tall ? 230 : 180) - (tall ? 118.0f : 78.0f) * i);
+            Move(row->transform(), 0, top - (tall ? 250 : 160) - (tall ? 118.0f : 75.0f) * i);
         }
-        Move(barArea->transform(), 0, tall ? -220 : -165);
+        Move(barArea->transform(), 0, tall ? -180 : -150);
         track->SetSize(bar, 24);
         for (int i = 0; i < PanelHalloweenUI::kPrizes; ++i) {
             const size_t k = static_cast<size_t>(i);
             const float x = -bar / 2 + bar * 0.25f * static_cast<float>(i);
             Move(seeds[k]->transform(), x, 0);
-            Move(milestoneLabels[k]->transform(), x, -30);
-            Move(prizes[k]->transform(), x, -105);
+            Move(milestoneLabels[k]->transform(), x, -28);
+            Move(prizes[k]->transform(), x, -92);
         }
         panel->UpdateMission();
     });

@@ -30,6 +30,10 @@ void UIDailyReward::OnCreate() {
     CheckDaily();
 }
 
+void UIDailyReward::Start() {
+    if (openWhenClaimable && claimToday) Open();
+}
+
 CivilTime UIDailyReward::Today() const {
     const CivilTime now = localToday ? localToday() : LocalNow();
     return CivilTime{now.year, now.month, now.day};

@@ -31,6 +31,8 @@ class UIDailyReward : public GameUI {
     Ref<GameObject> panelMenu;
     Ref<UILabel> lblStatus;
     Ref<UIButton> btnClaim, btnClaimX2;
+    // Opens the screen by itself, once the scene has started, when a reward is on offer.
+    bool openWhenClaimable = false;
     // The device's local date; tests set their own before the screen is made.
     std::function<CivilTime()> localToday;
 
@@ -49,6 +51,7 @@ class UIDailyReward : public GameUI {
     void Close();
 
     void OnCreate() override;
+    void Start() override;
 
   private:
     CivilTime Today() const;

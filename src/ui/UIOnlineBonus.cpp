@@ -69,7 +69,8 @@ void UIOnlineBonus::RefreshTime() {
         isCounting = false;
     }
     const bool ready = bonus && bonus->canGetReward();
-    if (lblMenuButton) lblMenuButton->SetText(ready ? "BONUS!" : MinutesSecondsText(left));
+    if (lblMenuButton)
+        lblMenuButton->SetText(ready ? "BONUS!" : "BONUS " + MinutesSecondsText(left));
     if (btnTake) btnTake->SetIsEnabled(ready);
     if (btnTakeX2) btnTakeX2->SetIsEnabled(ready);
 }
