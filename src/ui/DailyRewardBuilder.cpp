@@ -98,16 +98,16 @@ UIDailyReward* BuildDailyReward(Transform* root, GameObject* menuPanel) {
     rewards::FollowShape(holder, root, [=](bool tall) {
         // Seven tiles in a row in a wide window; four over three in a tall one.
         rewards::SizePage(page, tall ? 690 : 1040, tall ? 760 : 560);
-        Move(screen->lblStatus->transform(), 0, tall ? 300 : 150);
+        Move(screen->lblStatus->transform(), 0, tall ? 240 : 150);
         for (int i = 0; i < kDailyRewardDays; ++i) {
             const float x = tall ? (i < 4 ? -240.0f + 160.0f * static_cast<float>(i)
                                           : -160.0f + 160.0f * static_cast<float>(i - 4))
                                  : -420.0f + 140.0f * static_cast<float>(i);
-            const float y = tall ? (i < 4 ? 150.0f : -40.0f) : 0.0f;
+            const float y = tall ? (i < 4 ? 90.0f : -100.0f) : 0.0f;
             Move(tiles[static_cast<size_t>(i)]->transform(), x, y);
         }
-        Move(claim->transform(), tall ? -155 : -160, tall ? -250 : -190);
-        Move(twice->transform(), tall ? 155 : 160, tall ? -250 : -190);
+        Move(claim->transform(), tall ? -155 : -160, tall ? -280 : -190);
+        Move(twice->transform(), tall ? 155 : 160, tall ? -280 : -190);
     });
     page->gameObject()->SetActive(false);
     return screen;
