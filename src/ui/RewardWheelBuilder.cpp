@@ -13,6 +13,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "ui/ActiveTween.h"
+#include "ui/PopupUI.h"
 #include "ui/RewardScreenParts.h"
 #include "ui/UISpin.h"
 
@@ -116,12 +117,26 @@ void BuildWheel(Transform* parent, UISpin* spin) {
 
 void BuildPrizePopup(Transform* parent, UISpin* spin) {
     Ref<UISpin> self = spin;
-    UISprite* popup = Panel(parent, "PrizePopup", 520, 360);
+    GameObject* holder = GameObject::Create("PrizePopupUI", parent);
+    auto* popupUI = holder->AddComponent<PopupUI>();
+    GameObject* content = GameObject::Create("Content", &holder->transform());
+    popupUI->_group = content;
+    spin->prizePopup = popupUI;
+    // A veil over the page: a touch on it closes the pop-up.
+    auto* veil = GameObject::Create("Veil", &content->transform())->AddComponent<UISprite>();
+    veil->color = Color{0, 0, 0, 0.45f};
+    veil->SetSize(4000, 4000);
+    veil->depth = kDepth + 19;
+    Ref<PopupUI> mask = popupUI;
+    veil->gameObject()->AddComponent<UIButton>()->Bind([mask] {
+        if (mask) mask->ClickMask();
+    });
+    UISprite* popup = Panel(&content->transform(), "PrizePopup", 520, 360);
     popup->depth = kDepth + 20;
     popup->color.a = 1;  // the wheel's texts must not show through
     popup->outlineWidth = 3;
     popup->outlineColor = kOrange;
-    spin->prizePanel = popup->gameObject();
+    spin->prizePanel = content;
     auto* entrance = popup->gameObject()->AddComponent<TweenScale>();
     entrance->from = {0.8f, 0.8f, 1};
     entrance->to = {1, 1, 1};

@@ -18,6 +18,7 @@
 #include "services/BridgeController.h"
 #include "ui/App.h"
 #include "ui/ItemPicture.h"
+#include "ui/PopupUI.h"
 
 namespace crashlab {
 namespace {
@@ -38,7 +39,17 @@ UISpin* UISpin::Instance() {
 
 void UISpin::OnCreate() {
     if (!gInstance) gInstance = this;
-    SetActive(prizePanel, false);
+    ShowPrize(false);
+}
+
+void UISpin::ShowPrize(bool show) {
+    if (!prizePopup) {
+        SetActive(prizePanel, show);
+    } else if (show) {
+        prizePopup->SShow();
+    } else {
+        prizePopup->HHide();
+    }
 }
 
 RandomStream& UISpin::Stream() {
@@ -96,7 +107,7 @@ void UISpin::StartSpin() {
     slice_ = DrawWheelSlice(prizeSeed, maxSeed, Stream());
     Log::Info("Spin: slice " + std::to_string(slice_));
     spinning = true;
-    SetActive(prizePanel, false);
+    ShowPrize(false);
     PrizePosition = static_cast<size_t>(slice_) < prizePosition.size()
                         ? prizePosition[static_cast<size_t>(slice_)]
                         : Ref<GameObject>{};
@@ -166,16 +177,16 @@ void UISpin::TakePrize(int32_t slice) {
             ShowItemPicture(itemIcon.get(), ItemSpriteName(lastPayout.itemType, lastPayout.itemId),
                             kItemIconSize, kItemIconSize);
     }
-    SetActive(prizePanel, true);
+    ShowPrize(true);
 }
 
 void UISpin::ClosePrize() {
-    SetActive(prizePanel, false);
+    ShowPrize(false);
 }
 
 void UISpin::ClickBack() {
     if (!App::CanClick(this, 0.1f)) return;
-    SetActive(prizePanel, false);
+    ShowPrize(false);
     HHide();
     if (panelMenu) panelMenu->SetActive(true);
 }

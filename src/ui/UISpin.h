@@ -18,6 +18,7 @@ class GameObject;
 class UIButton;
 class UILabel;
 class UISprite;
+class PopupUI;
 
 class UISpin : public GameUI {
   public:
@@ -36,6 +37,7 @@ class UISpin : public GameUI {
     std::vector<Ref<GameObject>> anhSang;        // each slice's highlight lamp
     Ref<UILabel> lblSpinsLeft;
     Ref<GameObject> prizePanel, itemGroup, coinGroup, nothingGroup;
+    Ref<PopupUI> prizePopup;  // shows and hides prizePanel; a touch beside it closes it
     Ref<UISprite> itemIcon;
     Ref<UILabel> lblItemName, lblCoin;
     Ref<UIButton> btnSpin, btnSpinAdvert, btnBack;
@@ -61,6 +63,7 @@ class UISpin : public GameUI {
     void FixedUpdate() override;
 
   private:
+    void ShowPrize(bool show);
     RandomStream& Stream();
     void RefreshSpins();
     void LampsOff();

@@ -25,6 +25,7 @@
 #include "ui/LoginItem.h"
 #include "ui/OnlineBonusBuilder.h"
 #include "ui/PanelHalloweenUI.h"
+#include "ui/PopupUI.h"
 #include "ui/RewardWheelBuilder.h"
 #include "ui/SeasonPanelBuilder.h"
 #include "ui/UIDailyReward.h"
@@ -175,8 +176,13 @@ TEST_F(WheelTest, EachSpinStopsWithTheDrawnSliceUnderThePointerAndPaysIt) {
             EXPECT_EQ(spin->anhSang[i]->activeSelf(), static_cast<int32_t>(i) == spin->lastSlice);
         EXPECT_TRUE(spin->prizePanel->activeSelf());
         EXPECT_EQ(spin->coinGroup->activeSelf(), paid.kind == WheelPayout::Kind::Coins);
-        spin->ClosePrize();
+        // The OK button, or a touch beside the pop-up, closes it.
+        if (round % 2 == 0)
+            spin->ClosePrize();
+        else
+            spin->prizePopup->ClickMask();
         EXPECT_FALSE(spin->prizePanel->activeSelf());
+        Frames(8);  // past the pop-up's click guard
     }
 }
 
