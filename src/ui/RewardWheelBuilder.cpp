@@ -80,9 +80,8 @@ void BuildWheel(Transform* parent, UISpin* spin) {
         GameObject* marker = GameObject::Create("Prize" + std::to_string(i), &wheel->transform());
         marker->transform().SetLocalPosition(OnWheel(middle, 150));
         spin->prizePosition.emplace_back(marker);
-        UILabel* text = DepthLabel(&marker->transform(), "Text", kSlices[i].text, 26, kLightText,
-                                   kDepth + 4, 110, true);
-        (void)text;
+        DepthLabel(&marker->transform(), "Text", kSlices[i].text, 26, kLightText, kDepth + 4, 110,
+                   true);
         auto* lamp = GameObject::Create("Lamp" + std::to_string(i), &wheel->transform())
                          ->AddComponent<UISprite>();
         lamp->color = Color::FromRGBA8(0xFF, 0xE0, 0x66);
