@@ -8,6 +8,7 @@
 #include "editor/play/EditorLimits.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameTimeManager.h"
+#include "gameplay/MissionProgressService.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
 #include "gameplay/UnlockProgressService.h"
@@ -27,6 +28,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/GameFlowData.h"
+#include "progression/HalloweenMissionController.h"
+#include "progression/OnlineBonusController.h"
 #include "progression/PlayerPersistentData.h"
 #include "ragdoll/Doll.h"
 
@@ -127,6 +130,7 @@ void BuildGameplayScene(Scene&) {
     GameObject* controllerObject = GameObject::Create("GameController");
     auto* gc = controllerObject->AddComponent<GameController>();
     controllerObject->AddComponent<UnlockProgressService>();
+    controllerObject->AddComponent<MissionProgressService>();
     gc->explodeAudio = GameObject::Create("ExplodeAudio", &controllerObject->transform())
                            ->AddComponent<AudioSource>();
     Transform* under = &controllerObject->transform();
@@ -188,6 +192,12 @@ void CreateRunServices(bool withEditorData) {
         }
         if (!ReplaysData::Instance())
             GameObject::Create("ReplaysData")->AddComponent<ReplaysData>();
+        // The seasonal missions and the online bonus's clock start with the game.
+        if (!HalloweenMissionController::Instance())
+            GameObject::Create("HalloweenMissionController")
+                ->AddComponent<HalloweenMissionController>();
+        if (!OnlineBonusController::Instance())
+            GameObject::Create("OnlineBonusController")->AddComponent<OnlineBonusController>();
         if (withEditorData && !EditorModeData::Instance())
             GameObject::Create("EditorModeData")->AddComponent<EditorModeData>();
     }

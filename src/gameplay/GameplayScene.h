@@ -38,8 +38,9 @@ void AddGameplaySceneBuilder(std::string key, std::function<void(GameController&
 
 // Makes the long-lived services a run relies on when they do not exist yet (a program or test
 // that starts straight in the run scene): the catalogue and flow data, the stored player data and
-// the run-record holder. The editor data too when `withEditorData`, since creating it copies the
-// demo levels into the data folder on a version's first start.
+// the run-record holder, the seasonal missions and the online bonus. The editor data too when
+// `withEditorData`, since creating it copies the demo levels into the data folder on a version's
+// first start.
 void CreateRunServices(bool withEditorData);
 
 // Makes the level template templates/levels/<name>.json below `parent`. Below an inactive parent

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/ServiceSlot.h"
+#include "progression/HalloweenMissionType.h"
 #include "progression/ShopType.h"
 
 namespace crashlab {
@@ -65,16 +66,6 @@ class UnlockProgress {
     virtual bool CanUnlockItem(const UnlockableByPlayShopItem& item) = 0;
     virtual void AddUnlockItem(const UnlockableByPlayShopItem& item, float minMultiply,
                                float maxMultiply) = 0;
-};
-
-// The seasonal mission kinds a run advances.
-enum class HalloweenMissionType : int32_t {
-    DismountTime = 1,
-    TotalScore = 2,
-    BreakBone = 3,
-    OnAir = 4,
-    DoFlip = 5,
-    BreakVehiclePart = 6,
 };
 
 // The seasonal mission event.

@@ -14,6 +14,7 @@
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
 #include "ui/MenuShopUI.h"
+#include "ui/RewardScreensBuilder.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
 #include "ui/UIStat.h"
@@ -338,6 +339,7 @@ void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
     BuildShop(root, menuPanel);
     BuildStats(root, menuPanel);
     BuildAchievements(root, menuPanel);
+    BuildRewardScreens(root, menuPanel);
 }
 
 }  // namespace crashlab
