@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -179,6 +180,39 @@ TEST(GameProgramTest, HelpPrintsUsage) {
     EXPECT_TRUE(r.out.starts_with("Usage: crashlab [options]\n")) << r.out;
     EXPECT_NE(r.out.find("--frames N"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
+}
+
+// The options a text names: "--name" words, less the "--option=VALUE" note of the help.
+std::set<std::string> OptionsIn(const std::string& text) {
+    std::set<std::string> names;
+    const std::regex option(R"(--[a-z][a-z-]*)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
+        names.insert(it->str());
+    names.erase("--option");
+    return names;
+}
+
+TEST(GameProgramTest, HelpListsTheOptionsTheReadmeShows) {
+    // The README shows the game's options in its options table and in the `crashlab ...`
+    // commands it quotes; other commands there (cmake's) have options of their own.
+    const std::string readme =
+        ReadText(fs::path(CRASHLAB_SOURCE_CONTENT).parent_path() / "README.md");
+    ASSERT_FALSE(readme.empty());
+    std::string shown;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("| `--")) shown += line.substr(0, line.find("` |")) + "\n";
+    const std::regex command(R"(`crashlab ([^`]*)`)");
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), command);
+         it != std::sregex_iterator(); ++it)
+        shown += (*it)[1].str() + "\n";
+    const std::set<std::string> inReadme = OptionsIn(shown);
+    EXPECT_TRUE(inReadme.count("--demo") && inReadme.count("--screenshot")) << shown;
+
+    const Outcome r = RunGame({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(OptionsIn(r.out), inReadme) << r.out;
 }
 
 TEST(GameProgramTest, HeadlessFixedRunCreatesTheDataFolderAndExitsCleanly) {
