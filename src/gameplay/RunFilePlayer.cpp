@@ -218,6 +218,9 @@ std::optional<RunReport> Player::Play() {
     GameFlowData* flow = GameFlowData::Instance();
     if (!flow) return Fail(RunFailureKind::Runtime, "the catalogue could not be started");
     if (!CheckIds(*flow)) return std::nullopt;
+    // A run is a start of the game too: on a version's first one the demo levels reach the level
+    // folder, as the start-up scene does it (the editor data, when made above, did it already).
+    if (!EditorModeData::Instance()) EditorModeData::CopyDemoLevelsOnFirstStart();
 
     Level* levelTemplate = nullptr;
     std::shared_ptr<EditorMap> document;

@@ -221,8 +221,21 @@ TEST(GameProgramTest, HeadlessFixedRunCreatesTheDataFolderAndExitsCleanly) {
     const Outcome r = RunGame({"--headless", "--frames", "5", "--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(data));
-    EXPECT_EQ(r.err, "") << "a headless run has nothing to complain about";
     EXPECT_EQ(r.out, "");
+    // The first start copies the demo levels into the level folder, saying so for each.
+    size_t copied = 0;
+    for (const auto& entry : fs::directory_iterator(data / "CustomLevels"))
+        copied += entry.path().extension() == ".lvl";
+    EXPECT_GE(copied, 3u);
+    EXPECT_EQ(CountOf(r.err, "SAVE DEMO LEVEL: "), copied) << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("SAVE DEMO LEVEL: ") || line.starts_with("SAVE LEVEL "))
+            << line;
+
+    const Outcome again = RunGame({"--headless", "--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "") << "a headless run has nothing to complain about";
 }
 
 TEST(GameProgramTest, UsageMistakesExitWithTwoAndOneLineOnStderr) {
