@@ -12,6 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/ReplaysData.h"
+#include "gameplay/RunKeys.h"
 #include "gameplay/RunEconomy.h"
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
@@ -283,6 +284,9 @@ std::optional<RunReport> Player::Play() {
     if (!gc->currentLevel)
         return Fail(RunFailureKind::Runtime, "the run scene has no level (see above)");
     if (!BuildSetup(*gc)) return std::nullopt;
+    // The power bar stands where the run launches, as a player would have charged it, so the
+    // pictures show the power that was launched.
+    if (auto* keys = gc->gameObject()->GetComponent<RunKeys>()) keys->power = run_.power;
     for (int i = 0; i < kSetupFrames; ++i)
         if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the launch");
 
