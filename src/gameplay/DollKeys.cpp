@@ -33,14 +33,15 @@ std::string DollKeyNotice(int key) {
     return Format(Text(flow, "dollnotowned"), doll->itemName);
 }
 
-std::string ReadDollKeys(GameController& gc) {
+std::optional<std::string> ReadDollKeys(GameController& gc) {
     for (int i = 0; i < kDollKeys; ++i) {
         if (!Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i)))
             continue;
         if (!CanPickDoll(i)) return DollKeyNotice(i + 1);
         gc.createDoll(i);
+        return std::string();
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace crashlab

@@ -2,6 +2,7 @@
 // The number keys 1 to 9 choose doll 0 to 8 before the launch. A doll the player may play (free,
 // or bought) is built at once; for any other key the player is told why in the selected
 // language, since a key that silently does nothing reads as a broken key.
+#include <optional>
 #include <string>
 
 namespace crashlab {
@@ -18,8 +19,9 @@ bool CanPickDoll(int id);
 // name for a doll the player has not bought, "nodollonkey" with the key for a key without a doll.
 std::string DollKeyNotice(int key);
 
-// Reads this frame's number keys: picks the doll of a key the player may use, and returns the
-// notice of one that cannot be used (empty when no number key went down, or the doll was picked).
-std::string ReadDollKeys(GameController& gc);
+// Reads this frame's number keys: picks the doll of a key the player may use. Nullopt when no
+// number key went down; else the notice of a key that picked nothing, or "" when a doll was
+// picked (which ends an earlier notice).
+std::optional<std::string> ReadDollKeys(GameController& gc);
 
 }  // namespace crashlab

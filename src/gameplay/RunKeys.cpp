@@ -40,9 +40,9 @@ void RunKeys::Update() {
     } else if (state == GAMESTATE::PREGAME_READY) {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
         if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
-        if (std::string said = ReadDollKeys(*gc); !said.empty()) {
-            notice = std::move(said);
-            noticeLeft_ = kDollKeyNoticeSeconds;
+        if (auto said = ReadDollKeys(*gc)) {
+            noticeLeft_ = said->empty() ? 0.0f : kDollKeyNoticeSeconds;
+            notice = std::move(*said);
         }
         if (Input::GetKeyDown(KeyCode::Space)) {
             charging = true;

@@ -281,9 +281,9 @@ void IngameUIController::ReadKeys() {
     } else if (state == GAMESTATE::PREGAME_READY) {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
         if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
-        if (std::string said = ReadDollKeys(*gc); !said.empty()) {
-            dollNotice_ = std::move(said);
-            dollNoticeLeft_ = kDollKeyNoticeSeconds;
+        if (auto said = ReadDollKeys(*gc)) {
+            dollNoticeLeft_ = said->empty() ? 0.0f : kDollKeyNoticeSeconds;
+            dollNotice_ = std::move(*said);
         }
     }
 }
