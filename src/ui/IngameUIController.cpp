@@ -300,7 +300,7 @@ void IngameUIController::ShowKeyHints() {
             hint =
                 dollNotice_.empty()
                     ? "Hold Space or the launch button, release to launch   \u2190 \u2192 pose   "
-                      "1-9 doll"
+                      "1-9\u00a0doll"  // a no-break space: the lines never part "1-9" from "doll"
                     : dollNotice_;
             break;
         case GAMESTATE::PREGAME_PROPS:

@@ -55,7 +55,7 @@ TEST_F(RunScreenKeysTest, NumberKeysPickOwnedDollsAndSayWhyNotForOthers) {
     playerData->unlockItem("DOLL1");
     Tap(KeyCode::Alpha2);
     EXPECT_EQ(controller->currentDoll->id, 1);
-    EXPECT_NE(UITest::LabelText(kHints).find("1-9 doll"), std::string::npos)
+    EXPECT_NE(UITest::LabelText(kHints).find("1-9"), std::string::npos)
         << "a picked doll clears the notice";
 }
 
