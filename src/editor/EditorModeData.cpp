@@ -137,18 +137,29 @@ bool EditorModeData::IsOverlapIgnored(PropType a, PropType b) const {
     return crashlab::IsOverlapIgnored(propIgnoreMatrix, a, b);
 }
 
+bool EditorModeData::IsFirstStartOfVersion() {
+    return SettingsStore::Shared().GetInt(FirstTimeKey(), 1) == 1;
+}
+
+void EditorModeData::CopyDemoLevels(std::vector<EditorMap>& demos) {
+    SettingsStore::Shared().SetInt(FirstTimeKey(), 0);
+    for (EditorMap& demo : demos) {
+        Log::Info("SAVE DEMO LEVEL: " + demo.mapName);
+        demo.canUpload = false;
+        LevelEditorManager::SaveLevel(demo);
+    }
+}
+
+void EditorModeData::CopyDemoLevelsOnFirstStart() {
+    if (!IsFirstStartOfVersion()) return;
+    std::vector<EditorMap> demos = LoadDemoLevels();
+    CopyDemoLevels(demos);
+}
+
 void EditorModeData::LoadOnceTime() {
     if (demoEditorMaps.empty()) demoEditorMaps = LoadDemoLevels();
     if (editorPropPrefabs.empty()) LoadEditorContent();
-    SettingsStore& settings = SettingsStore::Shared();
-    if (settings.GetInt(FirstTimeKey(), 1) == 1) {
-        settings.SetInt(FirstTimeKey(), 0);
-        for (EditorMap& demo : demoEditorMaps) {
-            Log::Info("SAVE DEMO LEVEL: " + demo.mapName);
-            demo.canUpload = false;
-            LevelEditorManager::SaveLevel(demo);
-        }
-    }
+    if (IsFirstStartOfVersion()) CopyDemoLevels(demoEditorMaps);
     EditorMaps.clear();
     for (EditorMap& map : LevelEditorManager::LoadLevels())
         EditorMaps.push_back(std::make_shared<EditorMap>(std::move(map)));

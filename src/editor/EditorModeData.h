@@ -33,6 +33,11 @@ class EditorModeData : public GameSingleton<EditorModeData> {
     static std::string FirstTimeKey();
     // Demo levels listed in content/levels/demo-levels.json, in list order; errors are logged.
     static std::vector<EditorMap> LoadDemoLevels();
+    // On the first start of this version (FirstTimeKey absent or 1): stores 0 under the key,
+    // then stores each demo level in order, not uploadable, replacing a file of the same name.
+    // Later starts cost one settings read. The start calls it without making the editor data,
+    // whose templates cost far more than the copy; making the editor data calls it too.
+    static void CopyDemoLevelsOnFirstStart();
 
     // The editor's content index (content/catalogue/editor.json): the prop catalogue in id order,
     // the level-bound template and the overlap matrix. Replaces what was there; false (and
@@ -46,6 +51,9 @@ class EditorModeData : public GameSingleton<EditorModeData> {
     void LoadOnceTime() override;
 
   private:
+    static bool IsFirstStartOfVersion();
+    static void CopyDemoLevels(std::vector<EditorMap>& demos);
+
     TemplateLibrary templates_;  // the catalogue's TemplateRefs read through it
 };
 

@@ -13,6 +13,7 @@
 #include "gameplay/GameplayScene.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunEconomy.h"
+#include "gameplay/RunKeys.h"
 #include "gameplay/RunServices.h"
 #include "levels/Level.h"
 #include "platform/content/Instantiate.h"
@@ -218,6 +219,9 @@ std::optional<RunReport> Player::Play() {
     GameFlowData* flow = GameFlowData::Instance();
     if (!flow) return Fail(RunFailureKind::Runtime, "the catalogue could not be started");
     if (!CheckIds(*flow)) return std::nullopt;
+    // A run is a start of the game too: on a version's first one the demo levels reach the level
+    // folder, as the start-up scene does it (the editor data, when made above, did it already).
+    if (!EditorModeData::Instance()) EditorModeData::CopyDemoLevelsOnFirstStart();
 
     Level* levelTemplate = nullptr;
     std::shared_ptr<EditorMap> document;
@@ -280,6 +284,9 @@ std::optional<RunReport> Player::Play() {
     if (!gc->currentLevel)
         return Fail(RunFailureKind::Runtime, "the run scene has no level (see above)");
     if (!BuildSetup(*gc)) return std::nullopt;
+    // The power bar stands where the run launches, as a player would have charged it, so the
+    // pictures show the power that was launched.
+    if (auto* keys = gc->gameObject()->GetComponent<RunKeys>()) keys->power = run_.power;
     for (int i = 0; i < kSetupFrames; ++i)
         if (!hooks_.frame()) return Fail(RunFailureKind::Runtime, "stopped before the launch");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gameplay/DollKeys.h"
 #include "gameplay/GameController.h"
 #include "gameplay/RunServices.h"
 #include "platform/core/GameObject.h"
@@ -10,24 +11,9 @@
 #include "platform/input/Input.h"
 #include "platform/text/Format.h"
 #include "platform/ui/UILabel.h"
-#include "progression/GameFlowData.h"
-#include "progression/PlayerPersistentData.h"
 #include "ragdoll/Doll.h"
 
 namespace crashlab {
-
-namespace {
-
-// A doll the player may pick here: free, or bought.
-bool CanPickDoll(int32_t id) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    const InstantiateObject* doll = flow ? flow->GetDollPrefab(id) : nullptr;
-    if (!doll) return false;
-    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
-    return doll->price <= 0 || (data && data->hasShopItem("DOLL" + std::to_string(id), id));
-}
-
-}  // namespace
 
 void RunKeys::Update() {
     GameController* gc = GameController::Instance();
@@ -54,10 +40,10 @@ void RunKeys::Update() {
     } else if (state == GAMESTATE::PREGAME_READY) {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
         if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
-        for (int i = 0; i < 9; ++i)
-            if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i)) &&
-                CanPickDoll(i))
-                gc->createDoll(i);
+        if (auto said = ReadDollKeys(*gc)) {
+            noticeLeft_ = said->empty() ? 0.0f : kDollKeyNoticeSeconds;
+            notice = std::move(*said);
+        }
         if (Input::GetKeyDown(KeyCode::Space)) {
             charging = true;
             power = 0;
@@ -74,6 +60,8 @@ void RunKeys::Update() {
 
 void RunKeys::ShowLabels() {
     const GameController* gc = GameController::Instance();
+    noticeLeft_ = std::max(0.0f, noticeLeft_ - Time::unscaledDeltaTime());
+    if (noticeLeft_ <= 0 || gc->State() != GAMESTATE::PREGAME_READY) notice.clear();
     const GAMESTATE state = gc->State();
     if (powerLabel) {
         const bool show = state == GAMESTATE::PREGAME_READY;
@@ -106,7 +94,7 @@ void RunKeys::ShowLabels() {
             default:
                 break;
         }
-        hintLabel->SetText(hint);
+        hintLabel->SetText(notice.empty() ? hint : notice);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/EditorModeData.h"
+#include "gameplay/DollKeys.h"
 #include "gameplay/GameController.h"
 #include "levels/Level.h"
 #include "platform/core/Engine.h"
@@ -280,15 +281,27 @@ void IngameUIController::ReadKeys() {
     } else if (state == GAMESTATE::PREGAME_READY) {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) gc->prevPose();
         if (Input::GetKeyDown(KeyCode::RightArrow)) gc->nextPose();
+        if (auto said = ReadDollKeys(*gc)) {
+            dollNoticeLeft_ = said->empty() ? 0.0f : kDollKeyNoticeSeconds;
+            dollNotice_ = std::move(*said);
+        }
     }
 }
 
 void IngameUIController::ShowKeyHints() {
     if (!keyHints || !gameController) return;
+    // Why a number key picked no doll stands in place of the hints for a while.
+    dollNoticeLeft_ = std::max(0.0f, dollNoticeLeft_ - Time::unscaledDeltaTime());
+    if (dollNoticeLeft_ <= 0 || gameController->State() != GAMESTATE::PREGAME_READY)
+        dollNotice_.clear();
     std::string hint;
     switch (gameController->State()) {
         case GAMESTATE::PREGAME_READY:
-            hint = "Hold Space or the launch button, release to launch   \u2190 \u2192 pose";
+            hint =
+                dollNotice_.empty()
+                    ? "Hold Space or the launch button, release to launch   \u2190 \u2192 pose   "
+                      "1-9\u00a0doll"  // a no-break space: the lines never part "1-9" from "doll"
+                    : dollNotice_;
             break;
         case GAMESTATE::PREGAME_PROPS:
             hint = "Pick a prop for each slot, then Ready";

@@ -3,8 +3,10 @@
 // prop placing, the run, the pause, the results), shows the live score with the level's best,
 // offers the revival on a panel of its own with its own countdown, and hands over to the results
 // 0.5 s after the run ended. The keyboard works beside the buttons: Space holds the launch, the
-// arrows change the pose, R starts again, P or Escape pause, and during the revival offer Y or
-// Enter accept and N declines.
+// arrows change the pose, the number keys pick an owned doll (or say why not), R starts again,
+// P or Escape pause, and during the revival offer Y or Enter accept and N declines.
+#include <string>
+
 #include "gameplay/GameState.h"
 #include "gameplay/RunServices.h"
 #include "platform/core/Component.h"
@@ -83,6 +85,8 @@ class IngameUIController : public Behaviour, public IngameScreen, public Analyti
     EventToken stateToken_{}, scoreToken_{}, coinToken_{};
     bool subscribed_ = false;
     float revivalShownAt_ = -1;
+    std::string dollNotice_;    // why the last number key picked no doll
+    float dollNoticeLeft_ = 0;  // real seconds it stays
     RoutineHandle results_;
 };
 

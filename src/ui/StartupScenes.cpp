@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/EditorModeData.h"
 #include "gameplay/GameplayScene.h"
 #include "levels/Level.h"
 #include "platform/core/GameObject.h"
@@ -99,6 +100,9 @@ void MakeLongLivedServices() {
 
 void BuildStartupScene(Scene&) {
     CreateRunServices(false);
+    // The editor data is made when the editor needs it; the demo levels are in the level folder
+    // from the version's first start on all the same.
+    EditorModeData::CopyDemoLevelsOnFirstStart();
     MakeLongLivedServices();
     RemoteSettings::FetchAtStart();
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -181,14 +182,60 @@ TEST(GameProgramTest, HelpPrintsUsage) {
     EXPECT_EQ(r.err, "");
 }
 
+// The options a text names: "--name" words, less the "--option=VALUE" note of the help.
+std::set<std::string> OptionsIn(const std::string& text) {
+    std::set<std::string> names;
+    const std::regex option(R"(--[a-z][a-z-]*)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
+        names.insert(it->str());
+    names.erase("--option");
+    return names;
+}
+
+TEST(GameProgramTest, HelpListsTheOptionsTheReadmeShows) {
+    // The README shows the game's options in its options table and in the `crashlab ...`
+    // commands it quotes; other commands there (cmake's) have options of their own.
+    const std::string readme =
+        ReadText(fs::path(CRASHLAB_SOURCE_CONTENT).parent_path() / "README.md");
+    ASSERT_FALSE(readme.empty());
+    std::string shown;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("| `--")) shown += line.substr(0, line.find("` |")) + "\n";
+    const std::regex command(R"(`crashlab ([^`]*)`)");
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), command);
+         it != std::sregex_iterator(); ++it)
+        shown += (*it)[1].str() + "\n";
+    const std::set<std::string> inReadme = OptionsIn(shown);
+    EXPECT_TRUE(inReadme.count("--demo") && inReadme.count("--screenshot")) << shown;
+
+    const Outcome r = RunGame({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(OptionsIn(r.out), inReadme) << r.out;
+}
+
 TEST(GameProgramTest, HeadlessFixedRunCreatesTheDataFolderAndExitsCleanly) {
     testing::ScratchDir dir;
     const fs::path data = dir / "nested" / "data";
     const Outcome r = RunGame({"--headless", "--frames", "5", "--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(data));
-    EXPECT_EQ(r.err, "") << "a headless run has nothing to complain about";
     EXPECT_EQ(r.out, "");
+    // The first start copies the demo levels into the level folder, saying so for each.
+    size_t copied = 0;
+    for (const auto& entry : fs::directory_iterator(data / "CustomLevels"))
+        copied += entry.path().extension() == ".lvl";
+    EXPECT_GE(copied, 3u);
+    EXPECT_EQ(CountOf(r.err, "SAVE DEMO LEVEL: "), copied) << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("SAVE DEMO LEVEL: ") || line.starts_with("SAVE LEVEL "))
+            << line;
+
+    const Outcome again = RunGame({"--headless", "--frames", "5", "--data-dir", data.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "") << "a headless run has nothing to complain about";
 }
 
 TEST(GameProgramTest, UsageMistakesExitWithTwoAndOneLineOnStderr) {

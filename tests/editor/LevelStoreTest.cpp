@@ -180,5 +180,26 @@ TEST_F(LevelStoreTest, DemoLevelsAreCopiedOncePerVersionAndNotUploadable) {
     EXPECT_EQ(again->EditorMaps.size(), demos.size());
 }
 
+TEST_F(LevelStoreTest, TheStartCopiesTheDemoLevelsOncePerVersionWithoutTheEditorData) {
+    const auto demos = EditorModeData::LoadDemoLevels();
+    ASSERT_GE(demos.size(), 3u);
+    ASSERT_EQ(EditorModeData::Instance(), nullptr);
+    EditorModeData::CopyDemoLevelsOnFirstStart();
+    EXPECT_EQ(SettingsStore::Shared().GetInt(EditorModeData::FirstTimeKey(), 1), 0);
+    const auto stored = LevelEditorManager::LoadLevels();
+    ASSERT_EQ(stored.size(), demos.size());
+    for (const EditorMap& demo : demos)
+        EXPECT_TRUE(LevelEditorManager::CheckLevelExist(demo.mapName)) << demo.mapName;
+    for (const EditorMap& level : stored) EXPECT_FALSE(level.canUpload) << level.mapName;
+
+    // Later starts of the version leave the folder as the player left it; a new version copies.
+    LevelEditorManager::DeleteLevel(demos[2].mapName);
+    EditorModeData::CopyDemoLevelsOnFirstStart();
+    EXPECT_FALSE(LevelEditorManager::CheckLevelExist(demos[2].mapName));
+    SettingsStore::Shared().DeleteKey(EditorModeData::FirstTimeKey());
+    EditorModeData::CopyDemoLevelsOnFirstStart();
+    EXPECT_TRUE(LevelEditorManager::CheckLevelExist(demos[2].mapName));
+}
+
 }  // namespace
 }  // namespace crashlab

@@ -1,10 +1,15 @@
 // The keyboard run: holding Space charges the launch power with real time and releasing it
-// launches; R starts again, P pauses and resumes; a doll that is not owned cannot be picked.
+// launches; R starts again, P pauses and resumes; a doll that is not owned cannot be picked, and
+// its key says why.
 #include <gtest/gtest.h>
 
+#include "gameplay/DollKeys.h"
 #include "gameplay/RunFixture.h"
 #include "gameplay/RunKeys.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UILabel.h"
+#include "progression/GameFlowData.h"
+#include "progression/InstantiateObject.h"
 #include "ragdoll/Doll.h"
 
 namespace crashlab::testing {
@@ -65,6 +70,37 @@ TEST_F(RunKeysTest, OnlyFreeOrOwnedDollsCanBePicked) {
     playerData->unlockItem("DOLL1");
     Press(KeyCode::Alpha2);
     EXPECT_EQ(gc->currentDoll->id, 1);
+}
+
+TEST_F(RunKeysTest, AKeyThatPicksNoDollSaysWhyForAWhile) {
+    // Doll 1 has a price and is not owned; there is no doll 8.
+    const GameFlowData* flow = GameFlowData::Instance();
+    ASSERT_TRUE(flow && flow->GetDollPrefab(1) && !flow->GetDollPrefab(8));
+    const std::string dollName = flow->GetDollPrefab(1)->itemName;
+    const std::pair<KeyCode, std::string> cases[] = {
+        {KeyCode::Alpha2, dollName + " is not yours yet: buy it in the shop"},
+        {KeyCode::Alpha9, "No doll on key 9"},
+    };
+    keys->hintLabel = GameObject::Create("Keys")->AddComponent<UILabel>();
+    for (const auto& [key, expected] : cases) {
+        const std::string said = expected;
+        SCOPED_TRACE(said);
+        Press(key);
+        Release(key);
+        EXPECT_EQ(gc->currentDoll->id, 0);
+        EXPECT_EQ(keys->hintLabel->text(), said);
+        RealSecondsUntil([&] { return keys->hintLabel->text() != said; }, 5);
+        EXPECT_NE(keys->hintLabel->text().find("Hold Space"), std::string::npos)
+            << "the key hints come back";
+    }
+    // Every text pack says it in its own words.
+    for (const char* language : {"German", "Italian", "Russian", "Spanish"}) {
+        ASSERT_TRUE(GameFlowData::Instance()->SelectLangpack(language));
+        EXPECT_NE(DollKeyNotice(2).find(dollName), std::string::npos) << language;
+        EXPECT_EQ(DollKeyNotice(2).find(" is not yours yet"), std::string::npos) << language;
+        EXPECT_NE(DollKeyNotice(9).find('9'), std::string::npos) << language;
+        EXPECT_EQ(DollKeyNotice(9).find("No doll on key"), std::string::npos) << language;
+    }
 }
 
 }  // namespace

@@ -10,15 +10,18 @@
 
 #include "common/ScratchDir.h"
 #include "gameplay/GameComponents.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/HeadlessRun.h"
 #include "gameplay/RunFile.h"
 #include "gameplay/RunFilePlayer.h"
+#include "gameplay/RunKeys.h"
 #include "gameplay/RunReport.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/UILabel.h"
 #include "progression/GameFlowData.h"
 
 namespace crashlab {
@@ -193,6 +196,31 @@ TEST_F(RunPlayTest, PicturesComeEveryIntervalFromTheLaunchAndOnceAtTheEnd) {
             EXPECT_GE(pictures[i].second, 0.25 * i - 1e-9);
             EXPECT_LT(pictures[i].second, 0.25 * i + kFrame);
         }
+    }
+}
+
+TEST_F(RunPlayTest, TheFirstPictureShowsThePowerThatWasLaunched) {
+    const std::pair<float, std::string> cases[] = {{0.37f, "Power 37%"}, {0.8f, "Power 80%"}};
+    for (const auto& [power, shown] : cases) {
+        SCOPED_TRACE(shown);
+        std::optional<std::string> atLaunch;
+        RunFailure failure;
+        const auto report = testing::PlayRunText(
+            R"({"level": "testground", "doll": 0, "timeLimit": 1, "power": )" +
+                std::to_string(power) + "}",
+            &failure, [&](RunPlayHooks& hooks) {
+                hooks.screenshotEvery = 0.5;
+                hooks.screenshot = [&](int index) {
+                    const GameController* gc = GameController::Instance();
+                    const RunKeys* keys = gc ? gc->gameObject()->GetComponent<RunKeys>() : nullptr;
+                    if (index == 0 && keys && keys->powerLabel &&
+                        keys->powerLabel->gameObject()->activeInHierarchy())
+                        atLaunch = keys->powerLabel->text();
+                    return true;
+                };
+            });
+        ASSERT_TRUE(report) << failure.message;
+        EXPECT_EQ(atLaunch, shown);
     }
 }
 

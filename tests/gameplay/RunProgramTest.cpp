@@ -112,6 +112,11 @@ TEST_F(RunProgramTest, TheSameRunFilePrintsTheSameReportInTwoRuns) {
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(first.out.find(R"("outcome": "postgame")"), std::string::npos) << first.out;
     EXPECT_EQ(first.out, second.out);
+    // A run is a first start too: the demo levels are in the fresh data folder's level folder.
+    size_t levels = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "first" / "data" / "CustomLevels"))
+        levels += entry.path().extension() == ".lvl";
+    EXPECT_GE(levels, 3u);
 }
 
 TEST_F(RunProgramTest, BadRunFilesExitWithTwoNamingTheField) {
@@ -137,6 +142,8 @@ TEST_F(RunProgramTest, BadRunFilesExitWithTwoNamingTheField) {
         expected.replace(expected.find("FILE"), 4, file.string());
         EXPECT_EQ(run.err.rfind(expected, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << "no report for a run that was not played";
+        EXPECT_FALSE(fs::exists(dir / ("bad" + std::to_string(n - 1)) / "data" / "CustomLevels"))
+            << "a run file refused leaves the data folder alone";
     }
 }
 

@@ -37,6 +37,8 @@ const char* const kTextKeys[] = {
     "unlockmissionscorewithvehicle",
     "today",
     "day",
+    "dollnotowned",
+    "nodollonkey",
     "selectdoll",
     "selectvehicle",
     "selectkit",

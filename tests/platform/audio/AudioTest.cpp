@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <AL/alc.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/EngineFixture.h"
@@ -624,6 +625,34 @@ TEST(AudioDeviceSilentStart, TheSilentOutputBringsUpNoSoundBackEnd) {
         setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
     else
         unsetenv("ALSOFT_DRIVERS");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(AudioDeviceFallback, LookingForTheDeviceWritesNothingOfTheSoundLibrariesOnStderr) {
+    // The drivers a player's machine tries, in a fresh child process (the list is read once). On
+    // a machine without a sound card ALSA and OpenAL Soft would each complain on stderr; the
+    // game's own line goes to the log (captured here), so stderr must stay empty either way.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* previous = getenv("ALSOFT_DRIVERS");
+    const std::optional<std::string> saved =
+        previous ? std::optional<std::string>(previous) : std::nullopt;
+    unsetenv("ALSOFT_DRIVERS");
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            TestClock clock;
+            Engine engine(&clock);
+            bool ok;
+            {
+                AudioDevice device(engine);
+                ok = device.kind() != AudioDeviceKind::None && log.Count(LogLevel::Error) == 0;
+            }
+            std::fflush(stderr);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::IsEmpty());
+    if (saved) setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
     GTEST_FLAG_SET(death_test_style, style);
 }
 

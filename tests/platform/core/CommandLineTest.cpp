@@ -194,10 +194,10 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
     listed.erase("--option");
 
     const std::set<std::string> expected = {
-        "--help", "--version", "--data-dir", "--content-dir", "--headless", "--frames",
-        "--seed", "--input",   "--run",      "--screenshots", "--every",    "--size"};
+        "--help",   "--version", "--data-dir",   "--content-dir", "--headless",
+        "--frames", "--seed",    "--input",      "--run",         "--screenshots",
+        "--every",  "--size",    "--screenshot", "--demo"};
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(listed.count("--screenshot"), 0u) << "a developer aid, kept out of help";
 
     // Every listed option is one the parser knows, alone or with a value.
     for (const std::string& name : listed) {
@@ -205,6 +205,7 @@ TEST(CommandLineTest, UsageTextListsExactlyTheOptionsTheParserTakes) {
         // Picture options go with a run: they are tried with what they need.
         const bool known = Parse({name}, &error) || Parse({name, "1"}, &error) ||
                            Parse({name, "640x480"}, &error) ||
+                           Parse({"--frames", "3", name, "1"}, &error) ||
                            Parse({"--run", "r.json", name, "1"}, &error) ||
                            Parse({"--run", "r.json", "--screenshots", "s", name, "1"}, &error);
         EXPECT_TRUE(known) << name << ": " << error;
@@ -271,7 +272,7 @@ TEST(CommandLineTest, InputTakesTheScriptPath) {
     EXPECT_FALSE(Parse({"--input="}, &error));
 }
 
-TEST(CommandLineTest, DemoIsAHiddenDeveloperOption) {
+TEST(CommandLineTest, DemoIsADeveloperOption) {
     auto parsed = Parse({"--headless", "--demo", "--frames", "3", "--screenshot", "demo.png"});
     ASSERT_TRUE(parsed);
     EXPECT_TRUE(parsed->options.demo);
@@ -279,7 +280,7 @@ TEST(CommandLineTest, DemoIsAHiddenDeveloperOption) {
     std::string error;
     EXPECT_FALSE(Parse({"--demo=yes"}, &error));
     EXPECT_NE(error.find("--demo takes no value"), std::string::npos) << error;
-    EXPECT_EQ(UsageText().find("--demo"), std::string::npos) << "a developer aid, kept out of help";
+    EXPECT_NE(UsageText().find("--demo "), std::string::npos) << "listed, as the README shows it";
 }
 
 TEST(CommandLineTest, VersionTextNamesTheBuild) {

@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,25 @@ float SafeGain(float gain) {
 float SafePitch(float pitch) {
     return std::isnan(pitch) ? 1.0f : std::max(0.0f, pitch);
 }
+
+// Looking for a sound device on a machine without one makes the sound libraries complain on
+// stderr: ALSA prints about ten lines of configuration errors for a missing card, and OpenAL
+// Soft one more of its own. The game says it in one line of its own, so both are kept quiet
+// while the device is looked for. OpenAL Soft reads its log level once, at its first use, so
+// that is set before any call into it; a level the user set in the environment is kept.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraryLog() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+class QuietAlsaProbe {
+  public:
+    QuietAlsaProbe() { snd_lib_error_set_handler(&IgnoreAlsaError); }
+    ~QuietAlsaProbe() { snd_lib_error_set_handler(nullptr); }  // ALSA's own handler again
+    QuietAlsaProbe(const QuietAlsaProbe&) = delete;
+    QuietAlsaProbe& operator=(const QuietAlsaProbe&) = delete;
+};
 
 std::string AlcErrorText(ALCdevice* device) {
     const ALCenum code = alcGetError(device);
@@ -89,7 +109,10 @@ struct AudioDevice::Impl {
 
     bool OpenSpeakers(std::string* reason) {
         const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
-        device = alcOpenDevice(name);
+        {
+            QuietAlsaProbe quiet;
+            device = alcOpenDevice(name);
+        }
         if (!device) {
             *reason = options.deviceName.empty()
                           ? "the default sound device cannot be opened"
@@ -331,6 +354,7 @@ AudioDevice::AudioDevice(Engine& engine, AudioDeviceOptions options)
     options.maxVoices = std::clamp(options.maxVoices, 1, kVoiceLimit);
     impl_->options = std::move(options);
     Impl& s = *impl_;
+    QuietSoundLibraryLog();
 
     std::string reason;
     bool open = false;
