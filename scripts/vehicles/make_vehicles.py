@@ -112,8 +112,8 @@ def scooter(t):
              parent='Deck', joint='fixed', order=7),
         body('Brake', (3.3, 6.25), 0.5, [box(0, 0, 0.3, 0.2)], [rect(-0.15, -0.1, 0.15, 0.1, '#E63946', 0.08)],
              parent='Stem', joint='fixed', order=7),
-        drive_wheel('FrontWheel', (2.9, R), R, t.get('wheelMass', 1.5), 'Deck', m * t.get('frontDrive', 1), wheel(R)),
-        drive_wheel('BackWheel', (-2.6, R), R, t.get('wheelMass', 1.5), 'Deck', m, wheel(R)),
+        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Deck', m, wheel(R)),
+        drive_wheel('BackWheel', (-2.6, R), R, 1.5, 'Deck', m, wheel(R)),
     ]
 
 
@@ -141,8 +141,8 @@ def shopcart(t):
              parent='Handle', joint='fixed', order=12),
         body('Chassis', (0.5, 0.45), 6, [box(0, 0, 4.2, 0.2)], [tube([(-2.0, 0), (2.1, 0)], 0.14, '#9AA3AD')],
              parent='Basket', joint='fixed', order=11),
-        drive_wheel('FrontWheel', (2.3, R), R, t.get('wheelMass', 1), 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
-        drive_wheel('BackWheel', (-1.3, R), R, t.get('wheelMass', 1), 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
     ]
 
 
@@ -150,14 +150,14 @@ def wheelchair(t):
     c = t['colour']
     m = t['motor']
     R = t['wheel']
-    # The seat sits this far above the big wheel's axle height of old (2.17), so that the
-    # rider's soles clear the ground with the footplate under them.
+    # How far the seat sits above its first place (hip point 2.6): the rider's soles rest on the
+    # footplate, clear of the ground; lower, the far foot started under the plate and dragged.
     y = doll_points.POSES['WheelChair0']['hipAt'][1] - 2.6
-    bx = t.get('bigWheelX', 0.2)
     # The push rim a rider's hands turn, one ring inside the big wheel's tyre.
     rim = [(math.cos(math.pi * i / 12) * 1.62, math.sin(math.pi * i / 12) * 1.62) for i in range(25)]
     # The footplate and the caster hang on the seat's frame itself: on a light footrest of their
     # own they were pressed into the ground under the rider's feet and dragged the chair to a stop.
+    # The caster is driven too: with the seat held level it alone climbs the kicker ramp.
     return [
         body('Seat', (0, 0), 12,
              [box(0, 2.05 + y, 2.2, 0.24), hull((-1.35, 2.1 + y), (-1.05, 2.1 + y), (-1.2, 5.0 + y), (-1.5, 5.0 + y)),
@@ -167,12 +167,11 @@ def wheelchair(t):
               tube([(0.9, 2.0 + y), (2.1, 0.8 + y), (2.55, 0.7), (2.5, R)], 0.16, '#9AA3AD'),
               rect(2.0, 0.43, 2.7, 0.57, '#3A3D42', 0.05)],
              order=12),
-        drive_wheel('BigWheel', (bx, 1.9), 1.9, t.get('bigWheelMass', 4), 'Seat', m,
+        drive_wheel('BigWheel', (0.2, 1.9), 1.9, 6, 'Seat', m,
                     wheel(1.9, spokes=10, rim_ratio=0.88, rim='#C9CED6', hub=c), layer=SIDE_LAYER, order=13),
-        body('PushRim', (bx, 1.9), 1, [disc(0, 0, 1.62)], [tube(rim, 0.12, '#9AA3AD')],
+        body('PushRim', (0.2, 1.9), 1, [disc(0, 0, 1.62)], [tube(rim, 0.12, '#9AA3AD')],
              parent='BigWheel', joint='fixed', layer=SIDE_LAYER, order=14),
-        drive_wheel('CasterWheel', (2.5, R), R, t.get('casterMass', 1), 'Seat', m * t.get('casterDrive', 1), wheel(R),
-                    order=11),
+        drive_wheel('CasterWheel', (2.5, R), R, 3, 'Seat', m, wheel(R), order=11),
     ]
 
 
@@ -430,7 +429,7 @@ def collider_json(col, friction):
 
 def build(prefix, t):
     bodies = LAYOUTS[prefix](t)
-    if t.get('centerOfMass'):
+    if 'centerOfMass' in t:
         # The main body's centre of mass, in its own frame (SetCenterOfMass): lower and further
         # forward than its shapes' centroid keeps the ride from rearing up under its motors.
         main = bodies[0]
