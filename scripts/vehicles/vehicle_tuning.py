@@ -32,7 +32,7 @@ ROLL = {'kind': 'roll', 'freq': 900, 'rate': 14}
 TUNING = {
     'Bicycle': v(0, 'Starter Bicycle', 0, 0, 1, '#E63946', -1300, 2500, 6000, 4000, engine=PEDAL),
     'Skate': v(1, 'Skateboard', 300, 5, 3, '#F4A261', -1080, 800, 3500, 1300, hold=2, engine=ROLL, wheel=0.7),
-    'Scooter': v(2, 'Kick Scooter', 500, 8, 4, '#2EC4B6', -1500, 1000, 12000, 9000, hold=2, engine=dict(ROLL, freq=1300), wheel=0.75, holdAngle=True, centerOfMass=(1.5, 0.3)),
+    'Scooter': v(2, 'Kick Scooter', 500, 8, 4, '#2EC4B6', -1080, 1400, 12000, 9000, hold=2, engine=dict(ROLL, freq=1300), wheel=0.75, holdAngle=True, centerOfMass=(0.5, 0.3)),
     'ShopCart': v(3, 'Shopping Cart', 800, 10, 5, '#9AA3AD', -1080, 1600, 10000, 7300, hold=2, engine=dict(ROLL, freq=700, rate=22), wheel=0.6, holdAngle=True, centerOfMass=(2.0, 0.3)),
     'WheelChair': v(4, 'Wheelchair', 1000, 12, 6, '#3A86FF', -1080, 2500, 20000, 4000, hold=2, engine=dict(PEDAL, freq=1500, rate=5), wheel=0.7, holdAngle=True),
     'Bed': v(5, 'Hospital Bed', 1500, 15, 8, '#8FB8DE', -1500, 1500, 6000, 2400, hold=2, engine=dict(ROLL, freq=500, rate=8), wheel=0.55),
