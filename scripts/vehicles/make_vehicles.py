@@ -102,14 +102,17 @@ def scooter(t):
     c = t['colour']
     m = t['motor']
     R = t['wheel']
+    # Both wheels hang on the deck: on the light stem the front wheel was pressed into the ground
+    # under the rider's weight, and the stem broke at the foot of the ramp.
     return [
         body('Deck', (0, 0), 6, [box(-0.4, 0.46, 4.2, 0.26)],
              [rect(-2.5, 0.33, 1.7, 0.59, c, 0.12), tube([(-2.5, 0.45), (-2.85, 0.45)], 0.16, '#3A3D42')], order=6),
         body('Stem', (2.9, 0.5), 4, [box(0.05, 2.6, 0.3, 3.6)],
-             [tube([(-1.2, 0), (0, 0.05), (0.1, 5.6)], 0.22, shade(c, 0.75)), tube([(-0.7, 5.6), (0.5, 5.6)], 0.2, '#3A3D42'),
-              rect(-0.78, 5.5, -0.45, 5.72, '#E63946', 0.08)],
+             [tube([(-1.2, 0), (0, 0.05), (0.1, 5.6)], 0.22, shade(c, 0.75)), tube([(-0.7, 5.6), (0.5, 5.6)], 0.2, '#3A3D42')],
              parent='Deck', joint='fixed', order=7),
-        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Stem', m, wheel(R)),
+        body('Brake', (3.3, 6.25), 0.5, [box(0, 0, 0.3, 0.2)], [rect(-0.15, -0.1, 0.15, 0.1, '#E63946', 0.08)],
+             parent='Stem', joint='fixed', order=7),
+        drive_wheel('FrontWheel', (2.9, R), R, 1.5, 'Deck', m, wheel(R)),
         drive_wheel('BackWheel', (-2.6, R), R, 1.5, 'Deck', m, wheel(R)),
     ]
 
@@ -125,34 +128,50 @@ def shopcart(t):
         basket.append(tube([(x, 0.85), (x + 0.07 * i, 4.2)], 0.07, wire))
     for y in (1.6, 2.5, 3.4):
         basket.append(tube([(-1.75, y), (2.9 + (y - 0.75) * 0.12, y)], 0.07, wire))
+    # The wheels hang on the basket: on the light chassis they were pressed into the ground under
+    # the rider and the chassis broke off as soon as the cart pulled.
     return [
         body('Basket', (0, 0), 14,
              [box(0.55, 0.8, 4.5, 0.22), hull((-1.8, 0.8), (-1.5, 0.8), (-1.6, 4.3), (-1.95, 4.3)),
               hull((2.6, 0.8), (2.9, 0.8), (3.35, 4.3), (3.0, 4.3))],
              basket, order=12),
-        body('Handle', (-2.0, 4.2), 3, [box(-0.7, 0.2, 1.2, 0.3)],
-             [tube([(0, 0), (-1.1, 0.25)], 0.16, '#9AA3AD'), rect(-1.6, 0.08, -0.9, 0.42, '#E63946', 0.12)],
+        body('Handle', (-2.0, 4.2), 3, [box(-0.5, 0.15, 0.8, 0.3)], [tube([(0, 0), (-1.1, 0.25)], 0.16, '#9AA3AD')],
              parent='Basket', joint='fixed', order=12),
+        body('HandleGrip', (-3.25, 4.45), 1, [box(0, 0, 0.7, 0.34)], [rect(-0.35, -0.17, 0.35, 0.17, '#E63946', 0.12)],
+             parent='Handle', joint='fixed', order=12),
         body('Chassis', (0.5, 0.45), 6, [box(0, 0, 4.2, 0.2)], [tube([(-2.0, 0), (2.1, 0)], 0.14, '#9AA3AD')],
              parent='Basket', joint='fixed', order=11),
-        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
-        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Chassis', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('FrontWheel', (2.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
+        drive_wheel('BackWheel', (-1.3, R), R, 1, 'Basket', m, wheel(R, rim='#9AA3AD', hub='#3A3D42'), order=11),
     ]
 
 
 def wheelchair(t):
     c = t['colour']
     m = t['motor']
+    R = t['wheel']
+    # How far the seat sits above its first place (hip point 2.6): the rider's soles rest on the
+    # footplate, clear of the ground; lower, the far foot started under the plate and dragged.
+    y = doll_points.POSES['WheelChair0']['hipAt'][1] - 2.6
+    # The push rim a rider's hands turn, one ring inside the big wheel's tyre.
+    rim = [(math.cos(math.pi * i / 12) * 1.62, math.sin(math.pi * i / 12) * 1.62) for i in range(25)]
+    # The footplate and the caster hang on the seat's frame itself: on a light footrest of their
+    # own they were pressed into the ground under the rider's feet and dragged the chair to a stop.
+    # The caster is driven too: with the seat held level it alone climbs the kicker ramp.
     return [
-        body('Seat', (0, 0), 10, [box(0, 2.05, 2.2, 0.24), hull((-1.35, 2.1), (-1.05, 2.1), (-1.2, 5.0), (-1.5, 5.0))],
-             [tube([(-1.25, 2.0), (-1.4, 5.0), (-2.0, 5.1)], 0.18, '#9AA3AD'), rect(-1.1, 1.93, 1.1, 2.17, c, 0.1),
-              rect(-1.55, 2.5, -1.05, 4.7, c, 0.15), tube([(0.9, 2.0), (2.1, 0.7), (2.6, 0.7)], 0.16, '#9AA3AD')],
+        body('Seat', (0, 0), 12,
+             [box(0, 2.05 + y, 2.2, 0.24), hull((-1.35, 2.1 + y), (-1.05, 2.1 + y), (-1.2, 5.0 + y), (-1.5, 5.0 + y)),
+              box(2.35, 0.5, 0.6, 0.14)],
+             [tube([(-1.25, 2.0 + y), (-1.4, 5.0 + y), (-2.0, 5.1 + y)], 0.18, '#9AA3AD'), rect(-1.1, 1.93 + y, 1.1, 2.17 + y, c, 0.1),
+              rect(-1.55, 2.5 + y, -1.05, 4.7 + y, c, 0.15),
+              tube([(0.9, 2.0 + y), (2.1, 0.8 + y), (2.55, 0.7), (2.5, R)], 0.16, '#9AA3AD'),
+              rect(2.0, 0.43, 2.7, 0.57, '#3A3D42', 0.05)],
              order=12),
-        drive_wheel('BigWheel', (0.2, 1.9), 1.9, 4, 'Seat', m, wheel(1.9, spokes=10, rim_ratio=0.88, rim='#C9CED6', hub=c),
-                    layer=SIDE_LAYER, order=13),
-        body('Footrest', (2.1, 0.45), 2, [box(0.25, -0.15, 0.6, 0.14)], [rect(-0.35, -0.2, 0.55, 0.02, '#3A3D42', 0.05)],
-             parent='Seat', joint='fixed', order=12),
-        drive_wheel('CasterWheel', (2.5, t['wheel']), t['wheel'], 1, 'Footrest', m, wheel(t['wheel']), order=11),
+        drive_wheel('BigWheel', (0.2, 1.9), 1.9, 6, 'Seat', m,
+                    wheel(1.9, spokes=10, rim_ratio=0.88, rim='#C9CED6', hub=c), layer=SIDE_LAYER, order=13),
+        body('PushRim', (0.2, 1.9), 1, [disc(0, 0, 1.62)], [tube(rim, 0.12, '#9AA3AD')],
+             parent='BigWheel', joint='fixed', layer=SIDE_LAYER, order=14),
+        drive_wheel('CasterWheel', (2.5, R), R, 3, 'Seat', m, wheel(R), order=11),
     ]
 
 
@@ -443,6 +462,10 @@ def build(prefix, t):
                           'motor': {'targetVelocity': 0, 'force': j['motor'], 'freeSpin': True}})
         is_wheel = 'Wheel' in b['name']
         comps.append({'type': 'VehicleWheel' if is_wheel else 'VehiclePart', 'minDamageToSound': t['knockSpeed']})
+        if b is bodies[0] and t.get('holdAngle'):
+            # Kept at its angle while the engine runs (VehicleFreeRotateZ); `onStopEngine` below
+            # lets it turn again.
+            comps.append({'type': 'VehicleFreeRotateZ'})
         if any(e['name'] == 'CenterOfMass' for e in b['extra']):
             comps.append({'type': 'SetCenterOfMass', 'centerOfMass': path(b['name']) + '/CenterOfMass'})
         parent_at = by_name[b['parent']]['at'] if b['parent'] else (0, 0)
@@ -467,6 +490,8 @@ def build(prefix, t):
         'breakForce': t['breakForce'], 'breakTorque': t['breakTorque'], 'targetVelocity': t['targetVelocity'],
         'prefix': prefix, 'holdMultiple': t['holdMultiple'], 'vehicleEngine': 'Engine' + prefix,
         'vehicleAudioPrefab': 'vehicles/vehicle_audio', 'allowSound': True, 'maxPitch': t.get('maxPitch', 4)}
+    if t.get('holdAngle'):
+        vehicle['onStopEngine'] = [{'target': root_body, 'action': 'UnFreezeZ'}]
     template = {'name': prefix, 'components': [vehicle],
                 'children': [objects[root_body], {'name': 'Engine', 'components': [{'type': 'AudioSource', 'loop': True}]}]}
     return bodies, template

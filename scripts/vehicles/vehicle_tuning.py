@@ -7,10 +7,11 @@ the rides tuned since ask for 1 080 (18.8 rad/s), just under the limit: a wheel 
 (lifted, or slipping) then reaches its target and its free-spinning motor lets go, where a target
 above the limit keeps the motor pushing against the cap, and the whole of its torque turns the
 body nose up with no push on the ground to match. `centerOfMass` (optional) puts the main body's
-centre of mass at that point of its frame (a SetCenterOfMass marker). `motor` is each driven
-wheel's motor torque at full power (N·m), `breakForce` and `breakTorque` the break values of every
-joint of the vehicle (N, N·m); the torque stays well above the motor's, which the hinge itself
-carries."""
+centre of mass at that point of its frame (a SetCenterOfMass marker). `holdAngle` keeps the main
+body at its angle while the engine runs (a VehicleFreeRotateZ, which the engine's stop lets go):
+the light rides reared up under their riders otherwise. `motor` is each driven wheel's motor
+torque at full power (N·m), `breakForce` and `breakTorque` the break values of every joint of the
+vehicle (N, N·m); the torque stays well above the motor's, which the hinge itself carries."""
 from art import circle, poly, rect, shade, tube
 
 SOLID_LAYER = 10  # vehicle bodies the doll collides with
@@ -30,10 +31,10 @@ ROLL = {'kind': 'roll', 'freq': 900, 'rate': 14}
 
 TUNING = {
     'Bicycle': v(0, 'Starter Bicycle', 0, 0, 1, '#E63946', -1300, 2500, 6000, 4000, engine=PEDAL),
-    'Skate': v(1, 'Skateboard', 300, 5, 3, '#F4A261', -1500, 800, 3500, 1300, hold=2, engine=ROLL, wheel=0.7),
-    'Scooter': v(2, 'Kick Scooter', 500, 8, 4, '#2EC4B6', -1500, 1000, 7500, 6500, hold=2, engine=dict(ROLL, freq=1300), wheel=0.75),
-    'ShopCart': v(3, 'Shopping Cart', 800, 10, 5, '#9AA3AD', -1500, 1000, 6000, 7300, hold=2, engine=dict(ROLL, freq=700, rate=22), wheel=0.6),
-    'WheelChair': v(4, 'Wheelchair', 1000, 12, 6, '#3A86FF', -700, 2500, 8000, 4000, hold=2, engine=dict(PEDAL, freq=1500, rate=5), wheel=0.7),
+    'Skate': v(1, 'Skateboard', 300, 5, 3, '#F4A261', -1080, 800, 3500, 1300, hold=2, engine=ROLL, wheel=0.7),
+    'Scooter': v(2, 'Kick Scooter', 500, 8, 4, '#2EC4B6', -1080, 1400, 12000, 9000, hold=2, engine=dict(ROLL, freq=1300), wheel=0.75, holdAngle=True, centerOfMass=(0.5, 0.3)),
+    'ShopCart': v(3, 'Shopping Cart', 800, 10, 5, '#9AA3AD', -1080, 1600, 10000, 7300, hold=2, engine=dict(ROLL, freq=700, rate=22), wheel=0.6, holdAngle=True, centerOfMass=(2.0, 0.3)),
+    'WheelChair': v(4, 'Wheelchair', 1000, 12, 6, '#3A86FF', -1080, 2500, 20000, 4000, hold=2, engine=dict(PEDAL, freq=1500, rate=5), wheel=0.7, holdAngle=True),
     'Bed': v(5, 'Hospital Bed', 1500, 15, 8, '#8FB8DE', -1500, 1500, 6000, 2400, hold=2, engine=dict(ROLL, freq=500, rate=8), wheel=0.55),
     'Moped': v(6, 'Moped', 2000, 18, 10, '#32BB8F', -1080, 6000, 16000, 9600, hold=2,
                engine={'kind': 'motor', 'freq': 90, 'rate': 38, 'duty': 0.2, 'lowpass': 1800}, centerOfMass=(2, 0)),

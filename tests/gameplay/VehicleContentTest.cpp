@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/ProgressionFixture.h"
 #include "ragdoll/Doll.h"
@@ -21,6 +22,7 @@
 #include "ragdoll/Kit.h"
 #include "ragdoll/Vehicle.h"
 #include "ragdoll/VehicleDollSpawnApi.h"
+#include "ragdoll/VehicleFreeRotateZ.h"
 #include "ragdoll/VehiclePart.h"
 #include "ragdoll/VehicleWheel.h"
 
@@ -89,6 +91,39 @@ TEST_F(VehicleContentTest, EveryShippedVehicleIsAWholeVehicleWithItsPoseRow) {
     }
     EXPECT_EQ(prefixes.size(), pool.size()) << "each vehicle its own pose row";
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(VehicleContentTest, ARideHeldAtItsAngleWhileItsEngineRunsTurnsFreelyOnceItStops) {
+    GameFlowData* flow = MakeFlowData();
+    int held = 0;
+    for (const auto& item : flow->PoolOf(SHOP_TYPE::VEHICLE)) {
+        auto* prefab = dynamic_cast<Vehicle*>(item.get());
+        ASSERT_TRUE(prefab);
+        SCOPED_TRACE(prefab->itemName);
+        GameObject* go = Instantiate(prefab->gameObject(), Vector3{}, Quaternion::identity());
+        auto* v = go->GetComponent<Vehicle>();
+        const auto keepers = go->GetComponentsInChildren<VehicleFreeRotateZ>(true);
+        Frames(1);
+        for (VehicleFreeRotateZ* keeper : keepers)
+            EXPECT_TRUE(
+                HasFlag(keeper->_rigidbody->constraints(), RigidbodyConstraints::FreezeRotationZ));
+        v->startEngine(1, nullptr);
+        Frames(2);
+        for (VehicleFreeRotateZ* keeper : keepers)
+            EXPECT_TRUE(
+                HasFlag(keeper->_rigidbody->constraints(), RigidbodyConstraints::FreezeRotationZ))
+                << "held while the engine runs";
+        v->ForceStopEngine();
+        for (VehicleFreeRotateZ* keeper : keepers) {
+            const RigidbodyConstraints c = keeper->_rigidbody->constraints();
+            EXPECT_FALSE(HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) << "free to tumble";
+            EXPECT_TRUE(HasFlag(c, RigidbodyConstraints::FreezePositionZ));
+        }
+        held += static_cast<int>(keepers.size());
+        Destroy(go);
+        Frames(1);
+    }
+    EXPECT_GE(held, 1) << "some ride keeps its angle";
 }
 
 TEST_F(VehicleContentTest, EveryShippedKitIsAWholeKitOnAPartOfTheDoll) {

@@ -210,6 +210,24 @@ TEST_F(PhysicsJoints, FixedJointAddedAtRunTimeHoldsTwoBodiesTogether) {
     EXPECT_LT(a->transform().position().y, 1.0f) << "fell as one";
 }
 
+TEST_F(PhysicsJoints, AJointOnABodyThatMayNotTurnHoldsAsFirmlyAsOnAFreeOne) {
+    // A light beam held up at its middle, a heavy load fixed to its far end. Free, the beam
+    // tips under the load; frozen in rotation it must carry it level, its joints as firm as
+    // any: neither the load nor the beam's own hold may give way.
+    Physics::SetGravity({0, -9.81f, 0});
+    GameObject* beam = Box("Beam", {0, 5, 0}, 2, {6, 0.4f, 1});
+    Body(beam)->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                               RigidbodyConstraints::FreezeRotation);
+    beam->AddComponent<FixedJoint>();  // to the world, at the beam's middle
+    GameObject* load = Box("Load", {3.5f, 5, 0}, 20);
+    load->AddComponent<FixedJoint>()->SetConnectedBody(Body(beam));
+    Steps(120);
+    EXPECT_NEAR(beam->transform().position().y, 5.0f, 0.01f);
+    EXPECT_NEAR(load->transform().position().y, 5.0f, 0.01f);
+    EXPECT_NEAR(load->transform().position().x, 3.5f, 0.01f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), beam->transform().rotation()), 0, 0.01f);
+}
+
 TEST_F(PhysicsJoints, DestroyingAJointOrItsBodiesRemovesItCleanly) {
     Physics::SetGravity({0, -9.81f, 0});
     GameObject* hung = Box("Hung", {0, 5, 0});

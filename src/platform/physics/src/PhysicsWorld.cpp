@@ -560,9 +560,7 @@ void World::ApplyBodyFlags(BodyState& b) {
     } else {
         rb.setCollisionFlags(rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                         btCollisionObject::CF_STATIC_OBJECT));
-        const float m = std::max(r.mass(), 1e-7f);
-        rb.setMassProps(m, btVector3(1, 1, 1) * (m * b.inertiaPerMass));
-        rb.updateInertiaTensor();
+        SetMassProps(b);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
         rb.activate(true);
     }
@@ -571,11 +569,18 @@ void World::ApplyBodyFlags(BodyState& b) {
 
 void World::BodyMassChanged(BodyState& b) {
     // The centre of mass does not depend on the mass; only the inertia scales with it.
-    if (!b.comp->isKinematic()) {
-        const float m = std::max(b.comp->mass(), 1e-7f);
-        b.rb->setMassProps(m, btVector3(1, 1, 1) * (m * b.inertiaPerMass));
-        b.rb->updateInertiaTensor();
-    }
+    if (!b.comp->isKinematic()) SetMassProps(b);
+}
+
+void World::SetMassProps(BodyState& b) {
+    const float m = std::max(b.comp->mass(), 1e-7f);
+    btVector3 inertia = btVector3(1, 1, 1) * (m * b.inertiaPerMass);
+    // A body that may not turn has no inertia to give: Bullet's joint rows take a body's
+    // inertia into their effective mass without its angular factor, so a frozen body kept its
+    // finite inertia there and every joint on it gave way as if it could still turn.
+    if (HasFlag(b.comp->constraints(), RigidbodyConstraints::FreezeRotationZ)) inertia.setZ(0);
+    b.rb->setMassProps(m, inertia);
+    b.rb->updateInertiaTensor();
 }
 
 void World::BodyKinematicChanged(BodyState& b) {
@@ -598,6 +603,7 @@ void World::BodyFactorsChanged(BodyState& b) {
         btVector3(0, 0, HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     b.rb->setLinearVelocity(b.rb->getLinearVelocity() * b.rb->getLinearFactor());
     b.rb->setAngularVelocity(b.rb->getAngularVelocity() * b.rb->getAngularFactor());
+    if (!b.comp->isKinematic()) SetMassProps(b);
 }
 
 void World::BodyDetectionChanged(BodyState& b) {

@@ -203,6 +203,8 @@ class World final : public EngineSystem {
     // ---- component hooks ----
     void ColliderChanged(ColliderState& c);
     void BodyMassChanged(BodyState& b);
+    // Mass and inertia from the component, with none about a frozen axis of turn.
+    void SetMassProps(BodyState& b);
     void BodyKinematicChanged(BodyState& b);
     void BodyGravityChanged(BodyState& b);
     void BodyFactorsChanged(BodyState& b);
