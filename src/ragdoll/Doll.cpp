@@ -29,6 +29,20 @@
 namespace crashlab {
 namespace {
 
+// A standing rider's soles may hover just over the deck while the grips hold them there, so no
+// touch joins the doll to its ride; what a grip holds leads on to the ground as a touch would,
+// for as long as the grip holds. Without this a rider standing still would score air.
+bool GripLeadsToGround(const std::vector<Ref<FixedJoint>>& grips,
+                       std::vector<GroundDetector*>& checked) {
+    for (const Ref<FixedJoint>& grip : grips) {
+        Rigidbody* held = grip ? grip->connectedBody() : nullptr;
+        if (!held) continue;
+        auto* detector = held->gameObject()->GetComponent<GroundDetector>();
+        if (detector && detector->CheckForGrounded(checked)) return true;
+    }
+    return false;
+}
+
 constexpr float kPushRadius = 2;        // around pushStart: the parts the launch push reaches
 constexpr float kPushScale = 0.25f;     // launch push per unit of pushForce × power
 constexpr float kPushSpreadLow = 0.9f;  // the push varies a little from launch to launch
@@ -437,7 +451,8 @@ void Doll::FixedUpdate() {
 
     checkGD.clear();
     const bool wasGrounded = isGrounded;
-    isGrounded = hip && hip->CheckForGrounded(checkGD);
+    isGrounded =
+        hip && (hip->CheckForGrounded(checkGD) || GripLeadsToGround(holderJoints, checkGD));
     if (wasGrounded && !isGrounded) {
         startAirTime = now;
         airCount = 0;

@@ -333,6 +333,37 @@ TEST_F(DollTest, WithoutAVehicleTheEjectButtonGoesFromTheFirstFrame) {
     EXPECT_FALSE(gc->ejectButton->activeSelf());
 }
 
+// A standing rider whose soles hover over the deck rests on the ground through its grips: it
+// scores no air while its ride stands on the ground, flies with it when the ride is off the
+// ground, and no longer counts the ride once the grips are gone.
+TEST_F(RideTest, AGrippedRideLeadsTheDollToTheGroundWhileTheGripsHold) {
+    Doll* doll = LaunchRiding();
+    VehiclePart* ride = vehicle->GetComponent<VehiclePart>();
+    ASSERT_TRUE(ride);
+    vehicle->GetComponent<BoxCollider>()->SetEnabled(false);  // held, but touching nothing
+    Frames(2);
+    auto run = [&](bool rideOnGround, int steps) {
+        const int64_t air = score().airScore;
+        int grounded = 0;
+        for (int i = 0; i < steps; ++i) {
+            ride->touchGround = rideOnGround;
+            Frame();
+            grounded += doll->isGrounded ? 1 : 0;
+        }
+        return std::pair{grounded, score().airScore - air};
+    };
+    EXPECT_EQ(run(true, 60), (std::pair{60, int64_t{0}}));
+    const auto [groundedInFlight, airInFlight] = run(false, 60);
+    EXPECT_EQ(groundedInFlight, 0);
+    EXPECT_GT(airInFlight, 0);
+    for (const Ref<FixedJoint>& joint : doll->holderJoints) Destroy(joint.get());
+    seat->SetPosition({20, 1.5f, 0});  // out of touch, still on the ground
+    run(true, 2);                      // the touch ends with the next contact report
+    const auto [groundedLetGo, airLetGo] = run(true, 60);
+    EXPECT_EQ(groundedLetGo, 0);
+    EXPECT_GT(airLetGo, 0);
+}
+
 TEST_F(RideTest, ADollAwayFromTheVehicleIsNoLongerOnIt) {
     Doll* doll = LaunchRiding();
     ASSERT_EQ(doll->state, DOLL_SIMULATE_STATE::ON_VEHICLE);
