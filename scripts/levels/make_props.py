@@ -173,7 +173,8 @@ def piston(pid, price):
                                           "amount": 4, "time": 0.45, "delay": 0.7, "speedMultipli": 2}],
                           "children": [{"name": "Head",
                                         "components": [{"type": "Rigidbody", "mass": 20, "isKinematic": True},
-                                                       {"type": "BoxCollider", "size": [3.8, 1.2, 2]}],
+                                                       {"type": "BoxCollider", "size": [3.8, 1.2, 2]},
+                                                       {"type": "PistonHead"}],
                                         "children": [sprite("Picture", "piston_head", (0, 0, 0), 4),
                                                      sprite("Rod", "piston_rod", (0, -2.8, 0), 1)]}]}]}
 

@@ -2,25 +2,38 @@
 
 #include <cmath>
 
+#include "levels/CustomizeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Files.h"
 
 namespace crashlab {
 
 void RandomHexagon::Reposition(Vector2 boundX, Vector2 boundY) {
     const double area = std::abs(static_cast<double>(boundX.y - boundX.x) * (boundY.y - boundY.x));
     const int count = SaturatingCast<int>(RoundHalfEven(area / 4000));
+    const crashlab::Element* element = CustomizeManager::Element();
+    const bool rotate = element ? element->isRotate : isRotate;
+    std::optional<Sprite> picture;
+    if (element && element->sprite != shownSprite_) {
+        picture = Sprite::Load(Files::ContentFolder() / "sprites" / element->sprite, pixelsPerUnit);
+        if (picture) shownSprite_ = element->sprite;
+    }
     Transform& group = transform();
     for (int i = 0; i < group.childCount(); ++i) {
-        GameObject* element = group.GetChild(i)->gameObject();
-        element->SetActive(i < count);
+        GameObject* child = group.GetChild(i)->gameObject();
+        child->SetActive(i < count);
         if (i >= count) continue;
-        element->transform().SetLocalPosition(
+        if (picture)
+            if (auto* sprite = child->GetComponent<SpriteRenderer>()) sprite->sprite = *picture;
+        child->transform().SetLocalPosition(
             {Random::Range(boundX.x, boundX.y), Random::Range(boundY.x, boundY.y), 0});
-        if (isRotate)
-            element->transform().SetLocalRotation(
+        if (rotate)
+            child->transform().SetLocalRotation(
                 Quaternion::Euler({0, 0, Random::Range(0.f, 360.f)}));
     }
 }

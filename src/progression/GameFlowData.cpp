@@ -73,6 +73,7 @@ constexpr std::pair<std::string_view, Pool> kPoolKeys[] = {{"dolls", Pool::Dolls
 void GameFlowData::LoadOnceTime() {
     LoadCatalogue();
     LoadAchievements();
+    LoadCustomizeSamples();
     LoadTextPacks();
     PlayCount(0);
     TimeInEditorMode = 0;
@@ -146,6 +147,19 @@ bool GameFlowData::LoadCatalogue() {
                                                 : _propPoolPrefab;
         target.Reset([this, entries = std::move(entries)] { return MakeItems(entries); });
     }
+    return true;
+}
+
+bool GameFlowData::LoadCustomizeSamples() {
+    customizeSamples = {};
+    std::string error;
+    auto samples =
+        CustomizeSamples::Load(Files::ContentFolder() / "catalogue" / "customize.json", &error);
+    if (!samples) {
+        Log::Error("Customisation samples: " + error);
+        return false;
+    }
+    customizeSamples = std::move(*samples);
     return true;
 }
 

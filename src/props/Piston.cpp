@@ -8,8 +8,20 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "props/PropSupport.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/Vehicle.h"
 
 namespace crashlab {
+
+// ---- the head ---------------------------------------------------------------------------------
+
+void PistonHead::OnCollisionEnter(const Collision& collision) {
+    const GameObject* other = collision.gameObject;
+    if (other && (other->GetComponentInParent<Doll>(true) ||
+                  other->GetComponentInParent<Vehicle>(true)))
+        PropActivity::Note(*this, "pushed");
+}
 
 // ---- Piston -----------------------------------------------------------------------------------
 

@@ -13,6 +13,13 @@ namespace crashlab {
 
 class Rigidbody;
 
+// On the moving head of a piston: notes in the run's prop record that the piston pushed a doll
+// or a vehicle.
+class PistonHead : public Behaviour {
+  public:
+    void OnCollisionEnter(const Collision& collision) override;
+};
+
 class Piston : public Behaviour {
   public:
     Ref<Rigidbody> mover;
