@@ -129,11 +129,11 @@ def hazard(kind, x, y, n):
 # Each level's own idea: its sky (top and bottom of the gradient), its hills (two shades), its
 # clouds, the bands of its ground, and the scenery drawn over the hills.
 LOOKS = {
-    "day": {"sky": ("#8FD3FF", "#E8F6FF"), "hills": ("#B9DCC8", "#A7CFB8"), "cloud": "#FFFFFFCC",
+    "day": {"sky": ("#8FD3FF", "#E8F6FF"), "hills": ("#B9DCC8", "#A7CFB8"), "cloud": "#FFFFFF99",
             "grass": "#6B8F4E", "edge": "#86A866", "shade": "#644A31", "soil": "#7A5A3C", "scenery": "trees"},
-    "dawn": {"sky": ("#FFD9A0", "#FF8E6E"), "hills": ("#E8A98C", "#D98F7A"), "cloud": "#FFF1E0CC",
+    "dawn": {"sky": ("#FFD9A0", "#FF8E6E"), "hills": ("#E8A98C", "#D98F7A"), "cloud": "#FFF1E099",
              "grass": "#7E8F4E", "edge": "#9CA866", "shade": "#5E4630", "soil": "#7A5A3C", "scenery": "sun"},
-    "city": {"sky": ("#BFD7EA", "#F2F5F7"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFFB0",
+    "city": {"sky": ("#BFD7EA", "#F2F5F7"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFF88",
              "grass": "#8C959F", "edge": "#AEB6BF", "shade": "#6E7680", "soil": "#7D858F", "scenery": "towers"},
     "dusk": {"sky": ("#3B2E5A", "#E86F6F"), "hills": ("#6E4A7A", "#5A3D68"), "cloud": "#F6B3A8AA",
              "grass": "#5E7A4A", "edge": "#7A9460", "shade": "#4A3A2C", "soil": "#5E4634", "scenery": "sun_low"},
@@ -147,7 +147,7 @@ LOOKS = {
               "grass": "#4E6B45", "edge": "#6A8A5E", "shade": "#3A2E24", "soil": "#4A3A2C", "scenery": "stars"},
     "volcano": {"sky": ("#2A1B2E", "#8A3B3B"), "hills": ("#4A2A30", "#3A2026"), "cloud": "#6A4A4A88",
                 "grass": "#5A4A44", "edge": "#7A625A", "shade": "#3E322E", "soil": "#4A3C36", "scenery": "volcanoes"},
-    "snow": {"sky": ("#A9D2EE", "#F5FBFF"), "hills": ("#E4EEF5", "#D2E0EA"), "cloud": "#FFFFFFDD",
+    "snow": {"sky": ("#86BCE3", "#DCEEF9"), "hills": ("#E4EEF5", "#D2E0EA"), "cloud": "#FFFFFF88",
              "grass": "#EEF3F7", "edge": "#FFFFFF", "shade": "#B5C3CF", "soil": "#8F9DAA", "scenery": "pines"},
 }
 
@@ -269,13 +269,13 @@ def draw_art():
         '<circle cx="50" cy="50" r="44" fill="none" stroke="#8F6A1E" stroke-width="5"/>\n</svg>\n')
     (SPRITES / "eject_gate.svg").write_text(
         '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="120" viewBox="0 0 240 120">\n'
-        '  <!-- The eject gate\'s banner: warning stripes and the word EJECT. -->\n'
+        '  <!-- The eject gate\'s banner: warning stripes round an eject sign. -->\n'
         '  <rect x="4" y="4" width="232" height="112" rx="12" fill="#F4A261"/>'
         + "".join(f'<polygon points="{x},8 {x + 18},8 {x - 12},112 {x - 30},112" fill="#2B2D42"/>'
                   for x in range(30, 260, 48)) +
-        '<rect x="40" y="32" width="160" height="56" rx="8" fill="#F1FAEE"/>'
-        '<text x="120" y="74" font-family="sans-serif" font-weight="bold" font-size="40" text-anchor="middle" '
-        'fill="#E63946">EJECT</text>'
+        '<rect x="70" y="14" width="100" height="92" rx="10" fill="#F1FAEE"/>'
+        '<polygon points="120,24 156,66 84,66" fill="#E63946"/>'
+        '<rect x="84" y="76" width="72" height="16" rx="4" fill="#E63946"/>'
         '<rect x="4" y="4" width="232" height="112" rx="12" fill="none" stroke="#8A5A30" stroke-width="6"/>\n</svg>\n')
     (SPRITES / "slow_sign.svg").write_text(
         '<svg xmlns="http://www.w3.org/2000/svg" width="160" height="160" viewBox="0 0 160 160">\n'

@@ -12,6 +12,7 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
 #include "gameplay/UnlockProgressService.h"
+#include "levels/Ground.h"
 #include "levels/Level.h"
 #include "levels/RandomHexagon.h"
 #include "levels/SkyBackground.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/Camera.h"
@@ -62,6 +64,17 @@ std::vector<std::pair<std::string, std::function<void(GameController&)>>>& Scene
     return builders;
 }
 
+// The height of the level's ground below `at`, or 0 (the built-in levels' ground line) when there
+// is none: a doll down in a pit keeps the pit's floor in view.
+float GroundBelow(Vector3 at) {
+    int mask = LayerMasks::AllLayers;
+    for (int layer : {kDollLayer, kVehicleLayer, kVehicleSideLayer, kBloodLayer}) mask &= ~(1 << layer);
+    for (const RaycastHit& hit : Physics::RaycastAll({at.x, at.y + 1, 0}, {0, -1, 0}, 200, mask,
+                                                     QueryTriggerInteraction::Ignore))
+        if (hit.collider && hit.collider->GetComponentInParent<Ground>()) return hit.point.y;
+    return 0;
+}
+
 // Keeps the doll in view: centred on the part the camera follows, a little behind it. Gives way
 // to a follow camera once one has registered with the controller.
 class RunFraming : public Behaviour {
@@ -80,6 +93,8 @@ class RunFraming : public Behaviour {
         const GameFlowData* flow = GameFlowData::Instance();
         if (flow && flow->currentPlayMode != PlayMode::Normal && gc->currentLevel)
             lowest = gc->currentLevel->yBound.x + kEditorBoundMargin + kLowestCentre;
+        else
+            lowest = std::min(lowest, GroundBelow(at) + kLowestCentre);
         transform().SetPosition({at.x + kLeadAhead, std::max(at.y + 2, lowest), kCameraDepth});
     }
 };

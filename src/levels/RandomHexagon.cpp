@@ -23,6 +23,12 @@ void RandomHexagon::Reposition(Vector2 boundX, Vector2 boundY) {
         picture = Sprite::Load(Files::ContentFolder() / "sprites" / element->sprite, pixelsPerUnit);
         if (picture) shownSprite_ = element->sprite;
     }
+    if (!seeded_) {
+        uint32_t seed = 0x5CA77E3Du;
+        for (char c : gameObject()->name) seed = seed * 31u + static_cast<unsigned char>(c);
+        scatter_.InitState(seed);
+        seeded_ = true;
+    }
     Transform& group = transform();
     for (int i = 0; i < group.childCount(); ++i) {
         GameObject* child = group.GetChild(i)->gameObject();
@@ -31,10 +37,10 @@ void RandomHexagon::Reposition(Vector2 boundX, Vector2 boundY) {
         if (picture)
             if (auto* sprite = child->GetComponent<SpriteRenderer>()) sprite->sprite = *picture;
         child->transform().SetLocalPosition(
-            {Random::Range(boundX.x, boundX.y), Random::Range(boundY.x, boundY.y), 0});
+            {scatter_.Range(boundX.x, boundX.y), scatter_.Range(boundY.x, boundY.y), 0});
         if (rotate)
             child->transform().SetLocalRotation(
-                Quaternion::Euler({0, 0, Random::Range(0.f, 360.f)}));
+                Quaternion::Euler({0, 0, scatter_.Range(0.f, 360.f)}));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace crashlab {
 
@@ -17,6 +18,10 @@ class RandomHexagon : public Behaviour {
 
   private:
     std::string shownSprite_;  // the picture the children show, once one was given
+    // Decoration draws from a stream of its own, seeded from the group's name, so it never moves
+    // the game's seeded random numbers (a run file plays the same with or without elements).
+    RandomStream scatter_;
+    bool seeded_ = false;
 };
 
 }  // namespace crashlab

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 
@@ -152,9 +153,12 @@ bool GameFlowData::LoadCatalogue() {
 
 bool GameFlowData::LoadCustomizeSamples() {
     customizeSamples = {};
+    const std::filesystem::path file = Files::ContentFolder() / "catalogue" / "customize.json";
+    // Content without customisation offers no choices; that is no fault.
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return false;
     std::string error;
-    auto samples =
-        CustomizeSamples::Load(Files::ContentFolder() / "catalogue" / "customize.json", &error);
+    auto samples = CustomizeSamples::Load(file, &error);
     if (!samples) {
         Log::Error("Customisation samples: " + error);
         return false;

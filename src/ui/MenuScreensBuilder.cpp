@@ -13,6 +13,7 @@
 #include "services/ScreenStyle.h"
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
+#include "ui/CustomizeScreenBuilder.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
@@ -338,6 +339,13 @@ void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
     BuildShop(root, menuPanel);
     BuildStats(root, menuPanel);
     BuildAchievements(root, menuPanel);
+    Ref<Transform> under = root;
+    Ref<UISprite> panel = menuPanel;
+    BoundButton(&menuPanel->transform(), "BtnCustomize", "LOOKS", 210, 72, kBlue,
+                [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); },
+                menuPanel->depth + 1, 28)
+        ->transform()
+        .SetLocalPosition({0, -260, 0});
 }
 
 }  // namespace crashlab
