@@ -415,7 +415,7 @@ LEVEL_LIST = [
         [(-70, 0), (190, 0)],
         [(22, None), (58, None), (100, None)],
         [("saw", 10, None), ("saw", 30, 6.0), ("piston", 40, None), ("saw", 48, None), ("saw", 68, 8.0),
-         ("piston", 78, None), ("saw", 88, None), ("saw", 120, 5.0), ("old_piston", 104, None)],
+         ("piston", 78, None), ("saw", 88, None), ("saw", 120, 5.0), ("old_piston", 2, None)],
         pieces=[block("Ceiling", 60, 22, 80, 2, "#6C757D")], mission=(12000, "DOLL3", True, 2), look="factory",
         coins=[(-14, 6), (-4, 7.5), (6, 7), (16, 5), (60, 12)])),
     # Crates of TNT and bombs scattered over a gentle hill.

@@ -165,7 +165,8 @@ def saw(pid, price):
 
 def piston(pid, price):
     # The piston component sits on a turned-over rig so its out-stroke (along the rig's down)
-    # goes up out of the ground.
+    # goes up out of the ground. The rod hangs from the head into the housing; it is drawn behind
+    # the level's ground so that, with the head down, its lower end is hidden in the ground.
     return {"name": "Piston", "components": [prop_root(pid, "Piston", price)],
             "children": [sprite("Housing", "piston_housing", (0, 1.5, 0), 2),
                          {"name": "Rig", "position": [0, 3.4, 0], "rotation": [0, 0, 180],
@@ -176,7 +177,7 @@ def piston(pid, price):
                                                        {"type": "BoxCollider", "size": [3.8, 1.2, 2]},
                                                        {"type": "PistonHead"}],
                                         "children": [sprite("Picture", "piston_head", (0, 0, 0), 4),
-                                                     sprite("Rod", "piston_rod", (0, -2.8, 0), 1)]}]}]}
+                                                     sprite("Rod", "piston_rod", (0, 2.8, 0), -13)]}]}]}
 
 
 def steam(pid, price):
