@@ -46,8 +46,8 @@ UILabel* RowTitle(Transform* page, const char* text, float y) {
 
 UILabel* RowName(Transform* page, std::string_view name, float y) {
     UILabel* label = Label(page, name, "", kBodySize, kLightText);
-    label->SetSize(260, 40);
-    label->Place(UIAnchor::Center, {kPreviewX + 370, y});
+    label->SetSize(180, 40);
+    label->Place(UIAnchor::Center, {kPreviewX + 450, y});
     label->depth = kDepth + 1;
     return label;
 }

@@ -341,11 +341,11 @@ void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
     BuildAchievements(root, menuPanel);
     Ref<Transform> under = root;
     Ref<UISprite> panel = menuPanel;
-    BoundButton(&menuPanel->transform(), "BtnCustomize", "LOOKS", 210, 72, kBlue,
+    BoundButton(&menuPanel->transform(), "BtnCustomize", "LOOKS", 150, 64, kBlue,
                 [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); },
-                menuPanel->depth + 1, 28)
+                menuPanel->depth + 1)
         ->transform()
-        .SetLocalPosition({0, -260, 0});
+        .SetLocalPosition({285, 195, 0});
 }
 
 }  // namespace crashlab

@@ -30,14 +30,19 @@ bool Step(const std::vector<Sample>& samples, Current current, Choose choose, in
 
 void Paint(const UICustomColor::GradientPreview& preview, Color top, Color bot) {
     const size_t n = preview.bands.size();
-    for (size_t i = 0; i < n; ++i)
-        if (preview.bands[i])
-            preview.bands[i]->color =
-                Color::Lerp(top, bot, n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!preview.bands[i]) continue;
+        // The ends are the sample's own colours, exactly.
+        preview.bands[i]->color = i + 1 == n && n > 1
+                                      ? bot
+                                      : Color::Lerp(top, bot, n > 1 ? static_cast<float>(i) /
+                                                                          static_cast<float>(n - 1)
+                                                                    : 0);
+    }
 }
 
 std::string NameOr(const std::string& name, bool levelOwn, const std::string& fallback) {
-    if (levelOwn) return "Each level's own";
+    if (levelOwn) return "Level's own";
     return name.empty() ? fallback : name;
 }
 
