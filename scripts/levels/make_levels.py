@@ -129,25 +129,25 @@ def hazard(kind, x, y, n):
 # Each level's own idea: its sky (top and bottom of the gradient), its hills (two shades), its
 # clouds, the bands of its ground, and the scenery drawn over the hills.
 LOOKS = {
-    "day": {"sky": ("#8FD3FF", "#E8F6FF"), "hills": ("#B9DCC8", "#A7CFB8"), "cloud": "#FFFFFF99",
+    "day": {"sky": ("#8FD3FF", "#E8F6FF"), "hills": ("#B9DCC8", "#A7CFB8"), "cloud": "#FFFFFF77",
             "grass": "#6B8F4E", "edge": "#86A866", "shade": "#644A31", "soil": "#7A5A3C", "scenery": "trees"},
-    "dawn": {"sky": ("#FFD9A0", "#FF8E6E"), "hills": ("#E8A98C", "#D98F7A"), "cloud": "#FFF1E099",
+    "dawn": {"sky": ("#FFD9A0", "#FF8E6E"), "hills": ("#E8A98C", "#D98F7A"), "cloud": "#FFF1E077",
              "grass": "#7E8F4E", "edge": "#9CA866", "shade": "#5E4630", "soil": "#7A5A3C", "scenery": "sun"},
-    "city": {"sky": ("#BFD7EA", "#F2F5F7"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFF88",
+    "city": {"sky": ("#BFD7EA", "#F2F5F7"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFF77",
              "grass": "#8C959F", "edge": "#AEB6BF", "shade": "#6E7680", "soil": "#7D858F", "scenery": "towers"},
-    "dusk": {"sky": ("#3B2E5A", "#E86F6F"), "hills": ("#6E4A7A", "#5A3D68"), "cloud": "#F6B3A8AA",
+    "dusk": {"sky": ("#3B2E5A", "#E86F6F"), "hills": ("#6E4A7A", "#5A3D68"), "cloud": "#F6B3A877",
              "grass": "#5E7A4A", "edge": "#7A9460", "shade": "#4A3A2C", "soil": "#5E4634", "scenery": "sun_low"},
-    "desert": {"sky": ("#F6C48A", "#FCE9C8"), "hills": ("#E9C48E", "#DDB27A"), "cloud": "#FFF6E6AA",
+    "desert": {"sky": ("#F6C48A", "#FCE9C8"), "hills": ("#E9C48E", "#DDB27A"), "cloud": "#FFF6E677",
                "grass": "#D9B26F", "edge": "#E8C88C", "shade": "#A8844E", "soil": "#B8905A", "scenery": "cacti"},
-    "factory": {"sky": ("#7F8B96", "#D8CFC0"), "hills": ("#8E949B", "#7A8088"), "cloud": "#E6E2DAAA",
+    "factory": {"sky": ("#7F8B96", "#D8CFC0"), "hills": ("#8E949B", "#7A8088"), "cloud": "#E6E2DA77",
                 "grass": "#7D858F", "edge": "#9AA3AD", "shade": "#5A6068", "soil": "#6C727A", "scenery": "chimneys"},
-    "autumn": {"sky": ("#E86F6F", "#FFD9A0"), "hills": ("#C98A5A", "#B5774C"), "cloud": "#FFE9D6AA",
+    "autumn": {"sky": ("#E86F6F", "#FFD9A0"), "hills": ("#C98A5A", "#B5774C"), "cloud": "#FFE9D677",
                "grass": "#8F8A4E", "edge": "#A8A266", "shade": "#5E4630", "soil": "#7A5A3C", "scenery": "trees_autumn"},
-    "night": {"sky": ("#0E1A33", "#2B4B7A"), "hills": ("#1F3354", "#182A47"), "cloud": "#5A6F9466",
+    "night": {"sky": ("#0E1A33", "#2B4B7A"), "hills": ("#1F3354", "#182A47"), "cloud": "#5A6F9477",
               "grass": "#4E6B45", "edge": "#6A8A5E", "shade": "#3A2E24", "soil": "#4A3A2C", "scenery": "stars"},
-    "volcano": {"sky": ("#2A1B2E", "#8A3B3B"), "hills": ("#4A2A30", "#3A2026"), "cloud": "#6A4A4A88",
+    "volcano": {"sky": ("#2A1B2E", "#8A3B3B"), "hills": ("#4A2A30", "#3A2026"), "cloud": "#6A4A4A77",
                 "grass": "#5A4A44", "edge": "#7A625A", "shade": "#3E322E", "soil": "#4A3C36", "scenery": "volcanoes"},
-    "snow": {"sky": ("#86BCE3", "#DCEEF9"), "hills": ("#E4EEF5", "#D2E0EA"), "cloud": "#FFFFFF88",
+    "snow": {"sky": ("#86BCE3", "#DCEEF9"), "hills": ("#A9C3D6", "#98B5CB"), "cloud": "#FFFFFF77",
              "grass": "#EEF3F7", "edge": "#FFFFFF", "shade": "#B5C3CF", "soil": "#8F9DAA", "scenery": "pines"},
 }
 
@@ -224,7 +224,9 @@ def backdrop(look, terrain, top):
     x, i = left + 10, 0
     while x < right:
         w = rng.uniform(12, 20)
-        children.append(plain(f"Cloud{i}", x, ground_y(terrain, x) + rng.uniform(22, 34), "RoundedBox",
+        # Clouds float above the usual view and show in flights; they are kept faint, since the
+        # run's white texts may pass in front of them.
+        children.append(plain(f"Cloud{i}", x, ground_y(terrain, x) + rng.uniform(24, 36), "RoundedBox",
                               [w, w / 4.5], look["cloud"], -35, w / 9))
         x += rng.uniform(35, 60)
         i += 1

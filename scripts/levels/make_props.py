@@ -272,19 +272,28 @@ def meteor_shower(pid, price):
                           "children": [sprite("Picture", "storm_cloud", (0, 1.5, 0), -20)]}]}
 
 
+def sized(node, size):
+    """The sprite drawn stretched to `size` world units instead of its picture's own."""
+    node["components"][0]["size"] = [round(size[0], 3), round(size[1], 3)]
+    return node
+
+
 def pendulum(pid, price):
     bob, pivot = (6.0, 6.0), (0.0, 16.0)
     dx, dy = pivot[0] - bob[0], pivot[1] - bob[1]
     length = math.hypot(dx, dy)
+    # The mast stands from the ground up to the arm, and the rod reaches from the bob to the
+    # pivot, so the swinging weight hangs visibly from the arm.
     return {"name": "Pendulum", "components": [prop_root(pid, "Pendulum", price)],
-            "children": [sprite("Mast", "fan_pole", (-3, 8, 0), 1),
+            "children": [sized(sprite("Mast", "fan_pole", (-3, pivot[1] / 2, 0), 1), (1.2, pivot[1])),
                          sprite("Arm", "plank", (-1.5, 16, 0), 1),
                          {"name": "Bob", "position": [bob[0], bob[1], 0],
                           "components": [{"type": "Rigidbody", "mass": 60, "angularDrag": 0.1},
                                          {"type": "SphereCollider", "radius": 1.5},
                                          {"type": "HingeJoint", "connectedBody": None, "anchor": [dx, dy, 0]}],
-                          "children": [sprite("Rod", "piston_rod", (dx / 2, dy / 2, 0), 1,
-                                              rot=round(math.degrees(math.atan2(dy, dx)) - 90, 2)),
+                          "children": [sized(sprite("Rod", "piston_rod", (dx / 2, dy / 2, 0), 1,
+                                                    rot=round(math.degrees(math.atan2(dy, dx)) - 90, 2)),
+                                             (0.5, length)),
                                        sprite("Picture", "pendulum_bob", (0, 0, 0), 2)]}]}
 
 
