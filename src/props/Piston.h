@@ -41,6 +41,7 @@ class Piston : public Behaviour {
 
   private:
     Routine Move();
+    void HoldTurn();
 };
 
 class PistonVer2 : public Behaviour, public IChangeableSpeedProp, public IPauseWhenEditing {
@@ -74,6 +75,7 @@ class PistonVer2 : public Behaviour, public IChangeableSpeedProp, public IPauseW
   private:
     float speedMultipli_ = 1;
     Routine Move();
+    void HoldTurn();
 };
 
 }  // namespace crashlab
