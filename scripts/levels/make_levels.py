@@ -133,7 +133,7 @@ LOOKS = {
             "grass": "#6B8F4E", "edge": "#86A866", "shade": "#644A31", "soil": "#7A5A3C", "scenery": "trees"},
     "dawn": {"sky": ("#FFD9A0", "#FF8E6E"), "hills": ("#E8A98C", "#D98F7A"), "cloud": "#FFF1E077",
              "grass": "#7E8F4E", "edge": "#9CA866", "shade": "#5E4630", "soil": "#7A5A3C", "scenery": "sun"},
-    "city": {"sky": ("#BFD7EA", "#F2F5F7"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFF77",
+    "city": {"sky": ("#8FB3D1", "#D5E0EA"), "hills": ("#C9D3DC", "#B3BFCA"), "cloud": "#FFFFFF77",
              "grass": "#8C959F", "edge": "#AEB6BF", "shade": "#6E7680", "soil": "#7D858F", "scenery": "towers"},
     "dusk": {"sky": ("#3B2E5A", "#E86F6F"), "hills": ("#6E4A7A", "#5A3D68"), "cloud": "#F6B3A877",
              "grass": "#5E7A4A", "edge": "#7A9460", "shade": "#4A3A2C", "soil": "#5E4634", "scenery": "sun_low"},
