@@ -68,7 +68,8 @@ std::vector<std::pair<std::string, std::function<void(GameController&)>>>& Scene
 // is none: a doll down in a pit keeps the pit's floor in view.
 float GroundBelow(Vector3 at) {
     int mask = LayerMasks::AllLayers;
-    for (int layer : {kDollLayer, kVehicleLayer, kVehicleSideLayer, kBloodLayer}) mask &= ~(1 << layer);
+    for (int layer : {kDollLayer, kVehicleLayer, kVehicleSideLayer, kBloodLayer})
+        mask &= ~(1 << layer);
     for (const RaycastHit& hit : Physics::RaycastAll({at.x, at.y + 1, 0}, {0, -1, 0}, 200, mask,
                                                      QueryTriggerInteraction::Ignore))
         if (hit.collider && hit.collider->GetComponentInParent<Ground>()) return hit.point.y;
@@ -117,8 +118,7 @@ void MakeScatteredElements(GameController& gc) {
         GameObject* group = GameObject::Create("Elements" + std::to_string(g + 1));
         for (int i = 0; i < kPerGroup; ++i) {
             GameObject* element = GameObject::Create("Element", &group->transform());
-            element->transform().SetLocalScale(
-                {looks[g].scale, looks[g].scale, looks[g].scale});
+            element->transform().SetLocalScale({looks[g].scale, looks[g].scale, looks[g].scale});
             auto* sprite = element->AddComponent<SpriteRenderer>();
             sprite->color = looks[g].color;
             sprite->sortingOrder = looks[g].order;

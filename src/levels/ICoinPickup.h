@@ -12,8 +12,8 @@ class ICoinPickup {
   public:
     virtual ~ICoinPickup() = default;
 
-    int32_t coinIndex = 0;   // set by the level
-    int32_t levelOrder = 0;  // set by the level
+    int32_t coinIndex = 0;         // set by the level
+    int32_t levelOrder = 0;        // set by the level
     Event<int32_t> onCollectCoin;  // raised with coinIndex when the payout is made
 };
 

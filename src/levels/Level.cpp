@@ -110,7 +110,8 @@ void Level::SetupCollectCoin() {
         ICoinPickup* coin = coinIngames[i];
         const auto index = static_cast<int32_t>(i);
         if (std::find(collected.begin(), collected.end(), index) != collected.end()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(coin)) behaviour->gameObject()->SetActive(false);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(coin))
+                behaviour->gameObject()->SetActive(false);
             continue;
         }
         coin->coinIndex = index;

@@ -5,7 +5,6 @@
 
 namespace crashlab {
 
-
 void LevelLook::Start() {
     for (SkyBackground* sky : FindObjectsOfType<SkyBackground>()) sky->Apply();
 }

@@ -12,7 +12,7 @@ namespace crashlab {
 
 class RandomHexagon : public Behaviour {
   public:
-    bool isRotate = true;  // elements get a random turn, unless a chosen element says otherwise
+    bool isRotate = true;      // elements get a random turn, unless a chosen element says otherwise
     float pixelsPerUnit = 40;  // of the element pictures
     void Reposition(Vector2 boundX, Vector2 boundY);
 

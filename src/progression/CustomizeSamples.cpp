@@ -83,7 +83,8 @@ bool ReadOptional(const Json& entry, const char* key, T& out, std::string& field
 
 bool ReadRequiredText(const Json& entry, const char* key, std::string& out, std::string& field) {
     auto value = entry.find(key);
-    if (value == entry.end() || !value->is_string() || value->get_ref<const std::string&>().empty()) {
+    if (value == entry.end() || !value->is_string() ||
+        value->get_ref<const std::string&>().empty()) {
         field = std::string("\"") + key + "\" must be a name";
         return false;
     }
@@ -107,33 +108,36 @@ std::optional<CustomizeSamples> CustomizeSamples::Parse(std::string_view text,
         return fail();
     }
     CustomizeSamples samples;
-    const bool ok =
-        ReadList(root, "backgrounds", samples.backgrounds,
-                 [](const Json& e, BackgroundColor& s, std::string& f) {
-                     return ReadColor(e, "gradientTop", s.gradientTop, f) &&
-                            ReadColor(e, "gradientBot", s.gradientBot, f) &&
-                            ReadOptional(e, "name", s.name, f) &&
-                            ReadOptional(e, "levelOwn", s.levelOwn, f);
-                 },
-                 where) &&
-        ReadList(root, "grounds", samples.grounds,
-                 [](const Json& e, GroundColor& s, std::string& f) {
-                     return ReadColor(e, "color", s.color, f) &&
-                            ReadOptional(e, "name", s.name, f) &&
-                            ReadOptional(e, "levelOwn", s.levelOwn, f);
-                 },
-                 where) &&
-        ReadList(root, "elements", samples.elements,
-                 [](const Json& e, Element& s, std::string& f) {
-                     return ReadRequiredText(e, "sprite", s.sprite, f) &&
-                            ReadOptional(e, "isRotate", s.isRotate, f);
-                 },
-                 where) &&
-        ReadList(root, "music", samples.music,
-                 [](const Json& e, BackgroundMusic& s, std::string& f) {
-                     return ReadRequiredText(e, "clip", s.clip, f);
-                 },
-                 where);
+    const bool ok = ReadList(
+                        root, "backgrounds", samples.backgrounds,
+                        [](const Json& e, BackgroundColor& s, std::string& f) {
+                            return ReadColor(e, "gradientTop", s.gradientTop, f) &&
+                                   ReadColor(e, "gradientBot", s.gradientBot, f) &&
+                                   ReadOptional(e, "name", s.name, f) &&
+                                   ReadOptional(e, "levelOwn", s.levelOwn, f);
+                        },
+                        where) &&
+                    ReadList(
+                        root, "grounds", samples.grounds,
+                        [](const Json& e, GroundColor& s, std::string& f) {
+                            return ReadColor(e, "color", s.color, f) &&
+                                   ReadOptional(e, "name", s.name, f) &&
+                                   ReadOptional(e, "levelOwn", s.levelOwn, f);
+                        },
+                        where) &&
+                    ReadList(
+                        root, "elements", samples.elements,
+                        [](const Json& e, Element& s, std::string& f) {
+                            return ReadRequiredText(e, "sprite", s.sprite, f) &&
+                                   ReadOptional(e, "isRotate", s.isRotate, f);
+                        },
+                        where) &&
+                    ReadList(
+                        root, "music", samples.music,
+                        [](const Json& e, BackgroundMusic& s, std::string& f) {
+                            return ReadRequiredText(e, "clip", s.clip, f);
+                        },
+                        where);
     if (!ok) return fail();
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "backgrounds" && it.key() != "grounds" && it.key() != "elements" &&

@@ -18,8 +18,13 @@ namespace crashlab {
 
 struct BackgroundColor {
     BackgroundColor() = default;
-    BackgroundColor(int32_t id_, Color top, Color bot, std::string name_ = {}, bool levelOwn_ = false)
-        : id(id_), gradientTop(top), gradientBot(bot), name(std::move(name_)), levelOwn(levelOwn_) {}
+    BackgroundColor(int32_t id_, Color top, Color bot, std::string name_ = {},
+                    bool levelOwn_ = false)
+        : id(id_),
+          gradientTop(top),
+          gradientBot(bot),
+          name(std::move(name_)),
+          levelOwn(levelOwn_) {}
 
     int32_t id = 0;
     Color gradientTop;

@@ -79,16 +79,16 @@ void CoinIngame::FixedUpdate() {
         return;
     }
     const UIRect box = counter->screenRect();
-    const Vector3 target = mainCamera->ScreenToWorldPoint(
-        {(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, 0});
+    const Vector3 target =
+        mainCamera->ScreenToWorldPoint({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, 0});
     const Vector3 at = transform().position();
     const Vector3 d{target.x - at.x, target.y - at.y, -at.z};
     if (d.magnitude() < kArriveDistance) {
         Done();
         return;
     }
-    transform().SetPosition(at + SafeNormalized(d) * (velocity * Time::fixedDeltaTime() *
-                                                      speedMultiplier));
+    transform().SetPosition(at + SafeNormalized(d) *
+                                     (velocity * Time::fixedDeltaTime() * speedMultiplier));
     velocity = std::clamp(velocity * speedIncrease, 0.0f, maxSpeed);
 }
 

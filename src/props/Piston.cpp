@@ -18,8 +18,8 @@ namespace crashlab {
 
 void PistonHead::OnCollisionEnter(const Collision& collision) {
     const GameObject* other = collision.gameObject;
-    if (other && (other->GetComponentInParent<Doll>(true) ||
-                  other->GetComponentInParent<Vehicle>(true)))
+    if (other &&
+        (other->GetComponentInParent<Doll>(true) || other->GetComponentInParent<Vehicle>(true)))
         PropActivity::Note(*this, "pushed");
 }
 

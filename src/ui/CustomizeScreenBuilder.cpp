@@ -27,7 +27,8 @@ constexpr float kRowLeft = -400;
 constexpr float kPreviewX = 40;
 
 template <class F>
-UIButton* Arrow(Transform* parent, std::string_view name, const char* text, Vector2 at, F&& onClick) {
+UIButton* Arrow(Transform* parent, std::string_view name, const char* text, Vector2 at,
+                F&& onClick) {
     UIButton* button = Button(parent, name, text, 72, kButtonHeight, kBlue, 34);
     button->GetComponent<UISprite>()->depth = kDepth + 2;
     ButtonLabel(button)->depth = kDepth + 3;
@@ -130,14 +131,17 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
     UISprite* backing = Swatch(p, "ElementBacking", {kPreviewX, element}, {300, 96});
     backing->color = Color::FromRGBA8(0x45, 0x7B, 0x9D);
     for (int i = 0; i < 3; ++i)
-        screen->previewElements.emplace_back(
-            Picture(p, "ElementPreview" + std::to_string(i), {kPreviewX - 90 + 90.0f * i, element},
-                    48 + 12.0f * i));
-    UISprite* choiceBacking = Swatch(p, "ElementChoiceBacking", {kPreviewX + 220, element}, {60, 60});
+        screen->previewElements.emplace_back(Picture(p, "ElementPreview" + std::to_string(i),
+                                                     {kPreviewX - 90 + 90.0f * i, element},
+                                                     48 + 12.0f * i));
+    UISprite* choiceBacking =
+        Swatch(p, "ElementChoiceBacking", {kPreviewX + 220, element}, {60, 60});
     choiceBacking->color = Color::FromRGBA8(0x45, 0x7B, 0x9D);
     screen->chooseElement = Picture(p, "ElementChoice", {kPreviewX + 220, element}, 44);
-    Arrow(p, "PrevElement", "<", {kPreviewX - 220, element}, call(&UICustomColor::ClickPrevElement));
-    Arrow(p, "NextElement", ">", {kPreviewX + 300, element}, call(&UICustomColor::ClickNextElement));
+    Arrow(p, "PrevElement", "<", {kPreviewX - 220, element},
+          call(&UICustomColor::ClickPrevElement));
+    Arrow(p, "NextElement", ">", {kPreviewX + 300, element},
+          call(&UICustomColor::ClickNextElement));
 
     RowTitle(p, "Music", music);
     UILabel* track = Label(p, "lbMusic", "1", kNumberSize, kOrange, true);

@@ -341,9 +341,9 @@ void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
     BuildAchievements(root, menuPanel);
     Ref<Transform> under = root;
     Ref<UISprite> panel = menuPanel;
-    BoundButton(&menuPanel->transform(), "BtnCustomize", "LOOKS", 150, 64, kBlue,
-                [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); },
-                menuPanel->depth + 1)
+    BoundButton(
+        &menuPanel->transform(), "BtnCustomize", "LOOKS", 150, 64, kBlue,
+        [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); }, menuPanel->depth + 1)
         ->transform()
         .SetLocalPosition({285, 195, 0});
 }

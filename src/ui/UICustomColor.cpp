@@ -33,11 +33,11 @@ void Paint(const UICustomColor::GradientPreview& preview, Color top, Color bot) 
     for (size_t i = 0; i < n; ++i) {
         if (!preview.bands[i]) continue;
         // The ends are the sample's own colours, exactly.
-        preview.bands[i]->color = i + 1 == n && n > 1
-                                      ? bot
-                                      : Color::Lerp(top, bot, n > 1 ? static_cast<float>(i) /
-                                                                          static_cast<float>(n - 1)
-                                                                    : 0);
+        preview.bands[i]->color =
+            i + 1 == n && n > 1
+                ? bot
+                : Color::Lerp(top, bot,
+                              n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0);
     }
 }
 
@@ -53,7 +53,8 @@ bool UICustomColor::shown() const {
 }
 
 void UICustomColor::Start() {
-    musicChange_ = CustomizeManager::onBgMusicChange.Subscribe([this](int32_t id) { PlayMusic(id); });
+    musicChange_ =
+        CustomizeManager::onBgMusicChange.Subscribe([this](int32_t id) { PlayMusic(id); });
 }
 
 void UICustomColor::OnDestroy() {
@@ -83,50 +84,60 @@ void UICustomColor::ClickBack() {
 // ---- the four choices -------------------------------------------------------------------------
 
 void UICustomColor::ClickNextBackground() {
-    if (Step(CustomizeManager::Samples().backgrounds, [] { return CustomizeManager::BackgroundColor(); },
-             [](const BackgroundColor& s) { CustomizeManager::BackgroundColor(s); }, 1))
+    if (Step(
+            CustomizeManager::Samples().backgrounds,
+            [] { return CustomizeManager::BackgroundColor(); },
+            [](const BackgroundColor& s) { CustomizeManager::BackgroundColor(s); }, 1))
         RefreshBackground();
 }
 
 void UICustomColor::ClickPrevBackground() {
-    if (Step(CustomizeManager::Samples().backgrounds, [] { return CustomizeManager::BackgroundColor(); },
-             [](const BackgroundColor& s) { CustomizeManager::BackgroundColor(s); }, -1))
+    if (Step(
+            CustomizeManager::Samples().backgrounds,
+            [] { return CustomizeManager::BackgroundColor(); },
+            [](const BackgroundColor& s) { CustomizeManager::BackgroundColor(s); }, -1))
         RefreshBackground();
 }
 
 void UICustomColor::ClickNextGround() {
-    if (Step(CustomizeManager::Samples().grounds, [] { return CustomizeManager::GroundColor(); },
-             [](const GroundColor& s) { CustomizeManager::GroundColor(s); }, 1))
+    if (Step(
+            CustomizeManager::Samples().grounds, [] { return CustomizeManager::GroundColor(); },
+            [](const GroundColor& s) { CustomizeManager::GroundColor(s); }, 1))
         RefreshGround();
 }
 
 void UICustomColor::ClickPrevGround() {
-    if (Step(CustomizeManager::Samples().grounds, [] { return CustomizeManager::GroundColor(); },
-             [](const GroundColor& s) { CustomizeManager::GroundColor(s); }, -1))
+    if (Step(
+            CustomizeManager::Samples().grounds, [] { return CustomizeManager::GroundColor(); },
+            [](const GroundColor& s) { CustomizeManager::GroundColor(s); }, -1))
         RefreshGround();
 }
 
 void UICustomColor::ClickNextElement() {
-    if (Step(CustomizeManager::Samples().elements, [] { return CustomizeManager::Element(); },
-             [](const Element& s) { CustomizeManager::Element(s); }, 1))
+    if (Step(
+            CustomizeManager::Samples().elements, [] { return CustomizeManager::Element(); },
+            [](const Element& s) { CustomizeManager::Element(s); }, 1))
         RefreshElement();
 }
 
 void UICustomColor::ClickPrevElement() {
-    if (Step(CustomizeManager::Samples().elements, [] { return CustomizeManager::Element(); },
-             [](const Element& s) { CustomizeManager::Element(s); }, -1))
+    if (Step(
+            CustomizeManager::Samples().elements, [] { return CustomizeManager::Element(); },
+            [](const Element& s) { CustomizeManager::Element(s); }, -1))
         RefreshElement();
 }
 
 void UICustomColor::ClickNextMusic() {
-    if (Step(CustomizeManager::Samples().music, [] { return CustomizeManager::BackgroundMusic(); },
-             [](const BackgroundMusic& s) { CustomizeManager::BackgroundMusic(s); }, 1))
+    if (Step(
+            CustomizeManager::Samples().music, [] { return CustomizeManager::BackgroundMusic(); },
+            [](const BackgroundMusic& s) { CustomizeManager::BackgroundMusic(s); }, 1))
         RefreshMusic();
 }
 
 void UICustomColor::ClickPrevMusic() {
-    if (Step(CustomizeManager::Samples().music, [] { return CustomizeManager::BackgroundMusic(); },
-             [](const BackgroundMusic& s) { CustomizeManager::BackgroundMusic(s); }, -1))
+    if (Step(
+            CustomizeManager::Samples().music, [] { return CustomizeManager::BackgroundMusic(); },
+            [](const BackgroundMusic& s) { CustomizeManager::BackgroundMusic(s); }, -1))
         RefreshMusic();
 }
 
@@ -138,7 +149,8 @@ void UICustomColor::RefreshBackground() {
     Paint(previewBackground, chosen->gradientTop, chosen->gradientBot);
     Paint(chooseBackground, chosen->gradientTop, chosen->gradientBot);
     if (lbBackground)
-        lbBackground->SetText(NameOr(chosen->name, chosen->levelOwn, std::to_string(chosen->id + 1)));
+        lbBackground->SetText(
+            NameOr(chosen->name, chosen->levelOwn, std::to_string(chosen->id + 1)));
 }
 
 void UICustomColor::RefreshGround() {
@@ -153,7 +165,8 @@ void UICustomColor::RefreshGround() {
 void UICustomColor::RefreshElement() {
     const Element* chosen = CustomizeManager::Element();
     if (!chosen) return;
-    std::optional<Sprite> picture = Sprite::Load(Files::ContentFolder() / "sprites" / chosen->sprite);
+    std::optional<Sprite> picture =
+        Sprite::Load(Files::ContentFolder() / "sprites" / chosen->sprite);
     if (!picture) return;
     std::vector<Ref<UITexture>> all = previewElements;
     all.push_back(chooseElement);

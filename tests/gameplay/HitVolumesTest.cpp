@@ -124,8 +124,8 @@ TEST_F(HitVolumeTest, ALevelResetRearmsBothVolumesAndEndsASlowMotion) {
     RunReal(1);
     ExpectTime(0.004f, 1.0f / 15000, "frozen");
 
-    for (IResetWithLevel* volume : {static_cast<IResetWithLevel*>(slow),
-                                    static_cast<IResetWithLevel*>(eject)}) {
+    for (IResetWithLevel* volume :
+         {static_cast<IResetWithLevel*>(slow), static_cast<IResetWithLevel*>(eject)}) {
         EXPECT_EQ(volume->ResetStep(), LevelResetStep::RearmTriggers);
         volume->ResetWithLevel();
     }

@@ -31,9 +31,9 @@ struct Seen {
 };
 
 std::optional<RunReport> Play(int level, Seen* seen = nullptr, float power = 0, float seconds = 1) {
-    const std::string text = R"({"level": )" + std::to_string(level) +
-                             R"(, "doll": 0, "power": )" + std::to_string(power) +
-                             R"(, "seed": 3, "timeLimit": )" + std::to_string(seconds) + "}";
+    const std::string text = R"({"level": )" + std::to_string(level) + R"(, "doll": 0, "power": )" +
+                             std::to_string(power) + R"(, "seed": 3, "timeLimit": )" +
+                             std::to_string(seconds) + "}";
     RunFailure failure;
     auto report = testing::PlayRunText(text, &failure, [seen](RunPlayHooks& hooks) {
         hooks.frame = [seen, frame = hooks.frame] {

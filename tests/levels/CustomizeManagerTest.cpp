@@ -72,7 +72,8 @@ TEST_F(CustomizeManagerTest, TheSamplesFileIsReadWithItsIdsInOrder) {
     };
     const Bad bad[] = {
         {R"({"grounds": [{"id": 1, "color": "#6B8F4E"}]})", "grounds[0]: \"id\" must be 0"},
-        {R"({"backgrounds": [{"id": 0, "gradientTop": "#8FD3FF"}]})", "backgrounds[0]: \"gradientBot\""},
+        {R"({"backgrounds": [{"id": 0, "gradientTop": "#8FD3FF"}]})",
+         "backgrounds[0]: \"gradientBot\""},
         {R"({"grounds": [{"id": 0, "color": "green"}]})", "grounds[0]: \"color\""},
         {R"({"music": [{"id": 0, "clip": ""}]})", "music[0]: \"clip\" must be a name"},
         {R"({"skies": []})", "unknown list \"skies\""},
@@ -143,7 +144,8 @@ TEST_F(CustomizeManagerTest, TheSkyAndGroundFollowTheChoiceOrKeepTheLevelsOwnLoo
     CustomizeManager::GroundColor(samples.grounds[1]);
     EXPECT_EQ(gradient->gradientTop, Color::FromRGBA8(0xFF, 0xD9, 0xA0));
     EXPECT_EQ(gradient->gradientBot, Color::FromRGBA8(0xFF, 0x8E, 0x6E));
-    EXPECT_FLOAT_EQ(band->color.r, 0x80 / 255.0f * 0.5f) << "the chosen colour times the band's shade";
+    EXPECT_FLOAT_EQ(band->color.r, 0x80 / 255.0f * 0.5f)
+        << "the chosen colour times the band's shade";
     EXPECT_FLOAT_EQ(band->color.g, 0x60 / 255.0f * 0.5f);
     EXPECT_FLOAT_EQ(band->color.a, own.a) << "the band keeps its own alpha";
 

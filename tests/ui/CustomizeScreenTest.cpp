@@ -29,8 +29,8 @@ class CustomizeScreenTest : public EngineTest {
         SettingsStore::UseSharedFile(dir / "settings.db");
         Files::SetContentFolder(CRASHLAB_CONTENT);
         std::string error;
-        auto samples = CustomizeSamples::Load(Files::ContentFolder() / "catalogue" / "customize.json",
-                                              &error);
+        auto samples =
+            CustomizeSamples::Load(Files::ContentFolder() / "catalogue" / "customize.json", &error);
         ASSERT_TRUE(samples) << error;
         CustomizeManager::SetSamples(*samples);
         GameObject* root = GameObject::Create("UI");
