@@ -1,6 +1,11 @@
 #include "levels/RandomHexagon.h"
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "levels/CustomizeManager.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +17,23 @@
 #include "platform/storage/Files.h"
 
 namespace crashlab {
+namespace {
+
+// Each picture is read once and shared by every group of every scene, rather than rasterised
+// again at every new game.
+std::optional<Sprite> ElementPicture(const std::string& file, float pixelsPerUnit) {
+    static std::map<std::pair<std::string, float>, std::optional<Sprite>> loaded;
+    const auto key = std::make_pair(file, pixelsPerUnit);
+    auto found = loaded.find(key);
+    if (found == loaded.end())
+        found = loaded
+                    .emplace(key,
+                             Sprite::Load(Files::ContentFolder() / "sprites" / file, pixelsPerUnit))
+                    .first;
+    return found->second;
+}
+
+}  // namespace
 
 void RandomHexagon::Reposition(Vector2 boundX, Vector2 boundY) {
     const double area = std::abs(static_cast<double>(boundX.y - boundX.x) * (boundY.y - boundY.x));
@@ -20,7 +42,7 @@ void RandomHexagon::Reposition(Vector2 boundX, Vector2 boundY) {
     const bool rotate = element ? element->isRotate : isRotate;
     std::optional<Sprite> picture;
     if (element && element->sprite != shownSprite_) {
-        picture = Sprite::Load(Files::ContentFolder() / "sprites" / element->sprite, pixelsPerUnit);
+        picture = ElementPicture(element->sprite, pixelsPerUnit);
         if (picture) shownSprite_ = element->sprite;
     }
     if (!seeded_) {
