@@ -3,6 +3,7 @@
 // level's own look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -11,10 +12,13 @@
 #include "levels/CustomizeManager.h"
 #include "levels/GroundTint.h"
 #include "levels/LevelLook.h"
+#include "levels/RandomHexagon.h"
 #include "levels/SkyBackground.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Settings.h"
 
 namespace crashlab::testing {
@@ -159,6 +163,33 @@ TEST_F(CustomizeManagerTest, TheSkyAndGroundFollowTheChoiceOrKeepTheLevelsOwnLoo
     Frame();
     skyObject->GetComponent<SkyBackground>()->Apply();
     EXPECT_EQ(gradient->gradientTop, Color::FromRGBA8(0x8F, 0xD3, 0xFF));
+}
+
+TEST_F(CustomizeManagerTest, ScatteredElementsShowTheChosenPictureAndTurnOnlyWhenItSays) {
+    Files::SetContentFolder(CRASHLAB_SOURCE_CONTENT);
+    auto* group = GameObject::Create("Elements")->AddComponent<RandomHexagon>();
+    for (int i = 0; i < 4; ++i)
+        GameObject::Create("Element", &group->transform())->AddComponent<SpriteRenderer>();
+    struct Case {
+        int element;
+        const char* picture;
+        bool turns;
+    };
+    for (const Case c : {Case{1, "bubble", false}, Case{0, "hexagon", true}}) {
+        SCOPED_TRACE(c.picture);
+        CustomizeManager::Element(samples.elements[static_cast<size_t>(c.element)]);
+        group->Reposition({-100, 100}, {0, 160});  // 8 by area: all four show
+        bool turned = false;
+        for (int i = 0; i < 4; ++i) {
+            const Transform* child = group->transform().GetChild(i);
+            EXPECT_TRUE(child->gameObject()->activeSelf());
+            EXPECT_EQ(child->gameObject()->GetComponent<SpriteRenderer>()->sprite.name(),
+                      c.picture);
+            turned = turned || std::abs(child->localEulerAngles().z) > 1e-3f;
+        }
+        EXPECT_EQ(turned, c.turns);
+    }
+    Files::SetContentFolder({});
 }
 
 }  // namespace
