@@ -165,7 +165,8 @@ def saw(pid, price):
 
 def piston(pid, price):
     # The piston component sits on a turned-over rig so its out-stroke (along the rig's down)
-    # goes up out of the ground.
+    # goes up out of the ground. The rod hangs from the head into the housing; it is drawn behind
+    # the level's ground so that, with the head down, its lower end is hidden in the ground.
     return {"name": "Piston", "components": [prop_root(pid, "Piston", price)],
             "children": [sprite("Housing", "piston_housing", (0, 1.5, 0), 2),
                          {"name": "Rig", "position": [0, 3.4, 0], "rotation": [0, 0, 180],
@@ -173,9 +174,10 @@ def piston(pid, price):
                                           "amount": 4, "time": 0.45, "delay": 0.7, "speedMultipli": 2}],
                           "children": [{"name": "Head",
                                         "components": [{"type": "Rigidbody", "mass": 20, "isKinematic": True},
-                                                       {"type": "BoxCollider", "size": [3.8, 1.2, 2]}],
+                                                       {"type": "BoxCollider", "size": [3.8, 1.2, 2]},
+                                                       {"type": "PistonHead"}],
                                         "children": [sprite("Picture", "piston_head", (0, 0, 0), 4),
-                                                     sprite("Rod", "piston_rod", (0, -2.8, 0), 1)]}]}]}
+                                                     sprite("Rod", "piston_rod", (0, 2.8, 0), -13)]}]}]}
 
 
 def steam(pid, price):
@@ -270,19 +272,28 @@ def meteor_shower(pid, price):
                           "children": [sprite("Picture", "storm_cloud", (0, 1.5, 0), -20)]}]}
 
 
+def sized(node, size):
+    """The sprite drawn stretched to `size` world units instead of its picture's own."""
+    node["components"][0]["size"] = [round(size[0], 3), round(size[1], 3)]
+    return node
+
+
 def pendulum(pid, price):
     bob, pivot = (6.0, 6.0), (0.0, 16.0)
     dx, dy = pivot[0] - bob[0], pivot[1] - bob[1]
     length = math.hypot(dx, dy)
+    # The mast stands from the ground up to the arm, and the rod reaches from the bob to the
+    # pivot, so the swinging weight hangs visibly from the arm.
     return {"name": "Pendulum", "components": [prop_root(pid, "Pendulum", price)],
-            "children": [sprite("Mast", "fan_pole", (-3, 8, 0), 1),
+            "children": [sized(sprite("Mast", "fan_pole", (-3, pivot[1] / 2, 0), 1), (1.2, pivot[1])),
                          sprite("Arm", "plank", (-1.5, 16, 0), 1),
                          {"name": "Bob", "position": [bob[0], bob[1], 0],
                           "components": [{"type": "Rigidbody", "mass": 60, "angularDrag": 0.1},
                                          {"type": "SphereCollider", "radius": 1.5},
                                          {"type": "HingeJoint", "connectedBody": None, "anchor": [dx, dy, 0]}],
-                          "children": [sprite("Rod", "piston_rod", (dx / 2, dy / 2, 0), 1,
-                                              rot=round(math.degrees(math.atan2(dy, dx)) - 90, 2)),
+                          "children": [sized(sprite("Rod", "piston_rod", (dx / 2, dy / 2, 0), 1,
+                                                    rot=round(math.degrees(math.atan2(dy, dx)) - 90, 2)),
+                                             (0.5, length)),
                                        sprite("Picture", "pendulum_bob", (0, 0, 0), 2)]}]}
 
 

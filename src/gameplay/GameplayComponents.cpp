@@ -2,6 +2,7 @@
 
 #include "gameplay/EjectOnHit.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameControllerActions.h"
 #include "gameplay/GameTimeManager.h"
 #include "gameplay/ReplaysData.h"
 #include "gameplay/SlowTimeOnHit.h"
@@ -20,10 +21,15 @@ void RegisterGameplayComponents(ComponentRegistry& registry) {
         .Action("StopTime", &GameTimeManager::StopTime);
     registry.Register<SlowTimeOnHit>("SlowTimeOnHit")
         .Field("slowing", &SlowTimeOnHit::slowing)
-        .Field("onSlow", &SlowTimeOnHit::onSlow);
+        .Field("onSlow", &SlowTimeOnHit::onSlow)
+        .Field("slowSeconds", &SlowTimeOnHit::slowSeconds)
+        .Field("freezeSeconds", &SlowTimeOnHit::freezeSeconds);
     registry.Register<EjectOnHit>("EjectOnHit")
         .Field("slowing", &EjectOnHit::slowing)
         .Field("onEject", &EjectOnHit::onEject);
+    registry.Register<GameControllerActions>("GameControllerActions")
+        .Action("Eject", &GameControllerActions::Eject)
+        .Action("UseKit", &GameControllerActions::UseKit);
     registry.Register<ReplaysData>("ReplaysData");
     registry.Register<GameController>("GameController")
         .Field("propsButton", &GameController::propsButton)

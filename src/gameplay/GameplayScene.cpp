@@ -1,6 +1,7 @@
 #include "gameplay/GameplayScene.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "gameplay/ReplaysData.h"
 #include "gameplay/RunKeys.h"
 #include "gameplay/UnlockProgressService.h"
+#include "levels/Ground.h"
 #include "levels/Level.h"
+#include "levels/RandomHexagon.h"
+#include "levels/SkyBackground.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/TemplateLibrary.h"
@@ -22,9 +26,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/GameFlowData.h"
@@ -61,6 +67,18 @@ std::vector<std::pair<std::string, std::function<void(GameController&)>>>& Scene
     return builders;
 }
 
+// The height of the level's ground below `at`, or 0 (the built-in levels' ground line) when there
+// is none: a doll down in a pit keeps the pit's floor in view.
+float GroundBelow(Vector3 at) {
+    int mask = LayerMasks::AllLayers;
+    for (int layer : {kDollLayer, kVehicleLayer, kVehicleSideLayer, kBloodLayer})
+        mask &= ~(1 << layer);
+    for (const RaycastHit& hit : Physics::RaycastAll({at.x, at.y + 1, 0}, {0, -1, 0}, 200, mask,
+                                                     QueryTriggerInteraction::Ignore))
+        if (hit.collider && hit.collider->GetComponentInParent<Ground>()) return hit.point.y;
+    return 0;
+}
+
 // Keeps the doll in view: centred on the part the camera follows, a little behind it. Gives way
 // to a follow camera once one has registered with the controller.
 class RunFraming : public Behaviour {
@@ -79,9 +97,39 @@ class RunFraming : public Behaviour {
         const GameFlowData* flow = GameFlowData::Instance();
         if (flow && flow->currentPlayMode != PlayMode::Normal && gc->currentLevel)
             lowest = gc->currentLevel->yBound.x + kEditorBoundMargin + kLowestCentre;
+        else
+            lowest = std::min(lowest, GroundBelow(at) + kLowestCentre);
         transform().SetPosition({at.x + kLeadAhead, std::max(at.y + 2, lowest), kCameraDepth});
     }
 };
+
+// The three groups of decorative elements the controller scatters over the level at every new
+// game, in the player's chosen picture: faint, behind the hills' clouds and the ground, a size
+// and a shade for each group so they read as depth.
+void MakeScatteredElements(GameController& gc) {
+    constexpr int kPerGroup = 16;  // a level of 300 x 210 units shows 16 of each
+    struct Look {
+        float scale;
+        Color color;
+        int order;
+    };
+    const Look looks[] = {{1.6f, Color{1, 1, 1, 0.22f}, -38},
+                          {1.1f, Color{1, 1, 1, 0.30f}, -37},
+                          {0.7f, Color{1, 1, 1, 0.38f}, -36}};
+    Ref<RandomHexagon>* groups[] = {&gc.hexaLevel1, &gc.hexaLevel2, &gc.hexaLevel3};
+    for (int g = 0; g < 3; ++g) {
+        GameObject* group = GameObject::Create("Elements" + std::to_string(g + 1));
+        for (int i = 0; i < kPerGroup; ++i) {
+            GameObject* element = GameObject::Create("Element", &group->transform());
+            element->transform().SetLocalScale({looks[g].scale, looks[g].scale, looks[g].scale});
+            auto* sprite = element->AddComponent<SpriteRenderer>();
+            sprite->color = looks[g].color;
+            sprite->sortingOrder = looks[g].order;
+            element->SetActive(false);
+        }
+        *groups[g] = group->AddComponent<RandomHexagon>();
+    }
+}
 
 // The level the scene spawns: the flow data's choice. A scene opened without one (started on its
 // own) plays the first built-in level; only when the catalogue has none does the run take place
@@ -113,7 +161,10 @@ void BuildGameplayScene(Scene&) {
     // Blood splats are found by queries only; nothing touches them, so they cost no contact tests.
     for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kBloodLayer, layer);
 
-    GameObject::Create("Sky")->AddComponent<BackgroundGradient>();  // the day sky
+    // The player's chosen sky, or the level's own (LevelLook).
+    GameObject* sky = GameObject::Create("Sky");
+    sky->AddComponent<BackgroundGradient>();
+    sky->AddComponent<SkyBackground>();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetPosition({0, kLowestCentre, kCameraDepth});
@@ -161,6 +212,7 @@ void BuildGameplayScene(Scene&) {
         object->SetActive(false);
         *button = object;
     }
+    MakeScatteredElements(*gc);
     for (auto& [key, builder] : SceneBuilders()) builder(*gc);
 }
 

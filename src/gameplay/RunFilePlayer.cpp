@@ -26,6 +26,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/GameFlowData.h"
+#include "props/CoinIngame.h"
 #include "props/PropSupport.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Vehicle.h"
@@ -295,6 +296,7 @@ std::optional<RunReport> Player::Play() {
     for (const Ref<PropPlacer>& slot : gc->currentLevel->placers)
         report_.props.push_back(slot && slot->currentProp ? slot->currentProp->itemName : "");
     PropActivity::Clear();
+    CoinIngame::ClearPicked();
     const RunEconomySnapshot booksBefore = RunEconomySnapshot::Take();
     const double launch = Time::timeAsDouble();
     report_.launchTime = launch - sceneStart_;
@@ -334,6 +336,8 @@ std::optional<RunReport> Player::Play() {
     report_.runTime = since;
     for (const PropDeed& deed : PropActivity::Deeds())
         report_.propsActed.push_back({deed.prop, deed.deed});
+    for (const CoinIngame::Pickup& coin : CoinIngame::Picked())
+        report_.coinsPicked.push_back({coin.coin, coin.paid});
     TakeRunTotals(*gc, report_);
     if (report_.outcome == RunOutcome::Postgame && hooks_.results)
         report_.results = hooks_.results(report_.totalScore);

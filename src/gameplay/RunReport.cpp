@@ -106,6 +106,10 @@ std::string RunReportJson(const RunReport& report) {
     for (const RunPropDeed& deed : report.propsActed)
         acted.push_back({{"prop", deed.prop}, {"deed", deed.deed}});
     out["propsActed"] = acted;
+    Json coins = Json::array();
+    for (const RunCoinPickup& coin : report.coinsPicked)
+        coins.push_back({{"coin", coin.coin}, {"paid", coin.paid}});
+    out["coinsPicked"] = coins;
     out["mode"] = PlayModeName(report.mode);
     out["seed"] = report.seed;
     out["power"] = Short(report.power);

@@ -58,12 +58,19 @@ struct RunPropDeed {
     std::string deed;
 };
 
+// An in-level coin the run took: its index in its level and the coins it paid.
+struct RunCoinPickup {
+    int32_t coin = 0;
+    int32_t paid = 0;
+};
+
 struct RunReport {
     std::string level;               // as the run file named it
     std::string levelName;           // the level played
     int32_t levelId = -1;            // its catalogue id; -1 for the test ground
     std::vector<std::string> props;  // the prop in each slot at the launch ("" for none)
     std::vector<RunPropDeed> propsActed;
+    std::vector<RunCoinPickup> coinsPicked;  // in the order they paid out
     PlayMode mode = PlayMode::Normal;
     uint32_t seed = 0;
     float power = 0;

@@ -1,13 +1,63 @@
 #include "levels/CustomizeManager.h"
 
 #include "platform/storage/Settings.h"
+#include "progression/GameFlowData.h"
 
 namespace crashlab {
+namespace {
+
+template <class Sample>
+const Sample* Stored(const char* key, const std::vector<Sample>& samples) {
+    const int32_t index = SettingsStore::Shared().GetInt(key, 0);
+    if (index < 0 || static_cast<size_t>(index) >= samples.size()) return nullptr;
+    return &samples[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+const CustomizeSamples& CustomizeManager::Samples() {
+    static const CustomizeSamples none;
+    if (samples_) return *samples_;
+    if (const GameFlowData* flow = GameFlowData::Instance()) return flow->customizeSamples;
+    return none;
+}
+
+void CustomizeManager::SetSamples(std::optional<CustomizeSamples> samples) {
+    samples_ = std::move(samples);
+}
+
+void CustomizeManager::SetGroundColorSamples(std::vector<crashlab::GroundColor> samples) {
+    if (samples.empty()) {
+        samples_.reset();
+        return;
+    }
+    if (!samples_) samples_.emplace();
+    samples_->grounds = std::move(samples);
+}
+
+const std::vector<crashlab::GroundColor>& CustomizeManager::GroundColorSamples() {
+    return Samples().grounds;
+}
+
+const crashlab::BackgroundColor* CustomizeManager::BackgroundColor() {
+    return Stored(kBackgroundKey, Samples().backgrounds);
+}
 
 const crashlab::GroundColor* CustomizeManager::GroundColor() {
-    const int32_t index = SettingsStore::Shared().GetInt(kGroundColorKey, 0);
-    if (index < 0 || static_cast<size_t>(index) >= groundColors_.size()) return nullptr;
-    return &groundColors_[static_cast<size_t>(index)];
+    return Stored(kGroundColorKey, Samples().grounds);
+}
+
+const crashlab::Element* CustomizeManager::Element() {
+    return Stored(kElementKey, Samples().elements);
+}
+
+const crashlab::BackgroundMusic* CustomizeManager::BackgroundMusic() {
+    return Stored(kBackgroundMusicKey, Samples().music);
+}
+
+void CustomizeManager::BackgroundColor(const crashlab::BackgroundColor& sample) {
+    SettingsStore::Shared().SetInt(kBackgroundKey, sample.id);
+    onChangeBackgroundColor();
 }
 
 void CustomizeManager::GroundColor(const crashlab::GroundColor& sample) {
@@ -15,12 +65,13 @@ void CustomizeManager::GroundColor(const crashlab::GroundColor& sample) {
     onChangeGroundColor();
 }
 
-void CustomizeManager::SetGroundColorSamples(std::vector<crashlab::GroundColor> samples) {
-    groundColors_ = std::move(samples);
+void CustomizeManager::Element(const crashlab::Element& sample) {
+    SettingsStore::Shared().SetInt(kElementKey, sample.id);
 }
 
-const std::vector<crashlab::GroundColor>& CustomizeManager::GroundColorSamples() {
-    return groundColors_;
+void CustomizeManager::BackgroundMusic(const crashlab::BackgroundMusic& sample) {
+    SettingsStore::Shared().SetInt(kBackgroundMusicKey, sample.id);
+    onBgMusicChange(sample.id);
 }
 
 }  // namespace crashlab

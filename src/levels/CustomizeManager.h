@@ -1,41 +1,56 @@
 #pragma once
-// The player's choice of ground colour, as far as the ground surfaces need it: the chosen sample
-// and the event raised when the choice changes. The rest of the scene customisation (background
-// gradients, scattered elements, music, the customisation screen) builds on this class.
+// The player's scene customisation: the chosen sky gradient, ground colour, scattered element
+// and background music, each stored as the id of a catalogue sample, and the events raised when
+// a choice changes so that whatever shows it follows at once.
 //
-// The samples themselves are content of the item catalogue, which hands them over with
-// SetGroundColorSamples when it loads; the chosen sample's id is the stored "GroundColor" value.
+// The samples come from the item catalogue (GameFlowData::customizeSamples); tests may hand in
+// their own with SetSamples or SetGroundColorSamples, which then take precedence.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "progression/CustomizeSamples.h"
 
 namespace crashlab {
 
-struct GroundColor {
-    int32_t id = 0;
-    Color color;
-};
-
 class CustomizeManager {
   public:
+    static constexpr const char* kBackgroundKey = "BackgroundID";
     static constexpr const char* kGroundColorKey = "GroundColor";
+    static constexpr const char* kElementKey = "Element";
+    static constexpr const char* kBackgroundMusicKey = "BackgroundMusic";
 
-    // Raised after the chosen ground colour changed; every Ground recolours itself.
+    // Raised after the chosen sky changed; every SkyBackground repaints itself.
+    static inline Event<> onChangeBackgroundColor;
+    // Raised after the chosen ground colour changed; every Ground and GroundTint recolours itself.
     static inline Event<> onChangeGroundColor;
+    // Raised with the new music sample's id.
+    static inline Event<int32_t> onBgMusicChange;
 
     // The sample at the stored index, or null when the catalogue has no sample there.
+    static const crashlab::BackgroundColor* BackgroundColor();
     static const crashlab::GroundColor* GroundColor();
-    // Stores the sample's id and raises onChangeGroundColor.
-    static void GroundColor(const crashlab::GroundColor& sample);
+    static const crashlab::Element* Element();
+    static const crashlab::BackgroundMusic* BackgroundMusic();
 
-    // The catalogue's ground colour samples; the entry at index i carries id i.
+    // Store the sample's id; the sky, ground and music raise their events. A new element shows
+    // from the next game on, when the elements are scattered again.
+    static void BackgroundColor(const crashlab::BackgroundColor& sample);
+    static void GroundColor(const crashlab::GroundColor& sample);
+    static void Element(const crashlab::Element& sample);
+    static void BackgroundMusic(const crashlab::BackgroundMusic& sample);
+
+    // The samples offered: those handed in, else the catalogue's, else none.
+    static const CustomizeSamples& Samples();
+    static void SetSamples(std::optional<CustomizeSamples> samples);
     static void SetGroundColorSamples(std::vector<crashlab::GroundColor> samples);
     static const std::vector<crashlab::GroundColor>& GroundColorSamples();
 
   private:
-    static inline std::vector<crashlab::GroundColor> groundColors_;
+    static inline std::optional<CustomizeSamples> samples_;
 };
 
 }  // namespace crashlab

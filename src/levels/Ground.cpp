@@ -22,7 +22,8 @@ void Ground::UpdateColorGround() {
     if (!isUpdateColor || !PlayerPersistentData::gInstance()) return;
     auto* renderer = GetComponent<SpriteRenderer>();
     const crashlab::GroundColor* chosen = CustomizeManager::GroundColor();
-    if (renderer && chosen) renderer->color = chosen->color;
+    // "The level's own" leaves the ground as its level drew it.
+    if (renderer && chosen && !chosen->levelOwn) renderer->color = chosen->color;
 }
 
 void Ground::Start() {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "levels/Ground.h"
+#include "levels/ICoinPickup.h"
 #include "levels/IStaticObject.h"
 #include "levels/LevelBound.h"
 #include "levels/PropInterfaces.h"
@@ -97,7 +98,26 @@ void Level::Awake() {
 }
 
 void Level::Start() {
-    coinCount = 0;  // the level's coin pickups count once they exist
+    SetupCollectCoin();
+}
+
+void Level::SetupCollectCoin() {
+    const std::vector<int32_t> collected = CollectedCoinIndexList();
+    coinIngames.clear();
+    for (Behaviour* behaviour : GetComponentsInChildren<Behaviour>())
+        if (auto* coin = dynamic_cast<ICoinPickup*>(behaviour)) coinIngames.push_back(coin);
+    for (size_t i = 0; i < coinIngames.size(); ++i) {
+        ICoinPickup* coin = coinIngames[i];
+        const auto index = static_cast<int32_t>(i);
+        if (std::find(collected.begin(), collected.end(), index) != collected.end()) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(coin))
+                behaviour->gameObject()->SetActive(false);
+            continue;
+        }
+        coin->coinIndex = index;
+        coin->levelOrder = levelOrder;
+        coin->onCollectCoin.Subscribe([this](int32_t taken) { OnCollectCoin(taken); });
+    }
 }
 
 void Level::CollectStaticObjects() {
@@ -179,7 +199,8 @@ float Level::GetBonusPercentMultiply() const {
 // ---- coins ------------------------------------------------------------------------------------
 
 float Level::GetTotalCoin() const {
-    return coinCount == 0 ? static_cast<float>(kTemplateCoinCount) : static_cast<float>(coinCount);
+    return coinIngames.empty() ? static_cast<float>(kTemplateCoinCount)
+                               : static_cast<float>(coinIngames.size());
 }
 
 float Level::GetCoinLeft() const {

@@ -17,6 +17,7 @@
 namespace crashlab {
 
 class PropsViewCamera;
+class ICoinPickup;
 class IStaticObject;
 class GameObject;
 class InstantiateObject;
@@ -81,8 +82,10 @@ class Level : public CatalogueLevel {
     std::vector<int32_t> CollectedCoinIndexList() const;
     void CollectedCoinIndexList(const std::vector<int32_t>& list);
     void OnCollectCoin(int32_t coinIndex);
-    // Coin pickups of the level, once the level has started (none are placed yet).
-    size_t coinCount = 0;
+    // Numbers the level's coin pickups in hierarchy order, switches off those taken today and
+    // listens to the others; the level's first frame calls it.
+    void SetupCollectCoin();
+    const std::vector<ICoinPickup*>& CoinIngames() const { return coinIngames; }
 
     void exportPropPlacers(PropsViewCamera* camera);
     void exportPropViewCam(PropsViewCamera* camera);
@@ -107,6 +110,7 @@ class Level : public CatalogueLevel {
 
   private:
     std::vector<IStaticObject*> StaticObject;
+    std::vector<ICoinPickup*> coinIngames;  // empty until the level has started
     void CollectStaticObjects();
 };
 

@@ -2,10 +2,13 @@
 
 #include "levels/Ground.h"
 #include "levels/GroundDetector.h"
+#include "levels/GroundTint.h"
 #include "levels/Level.h"
 #include "levels/LevelBound.h"
+#include "levels/LevelLook.h"
 #include "levels/Prop.h"
 #include "levels/RandomHexagon.h"
+#include "levels/SkyBackground.h"
 
 namespace crashlab {
 
@@ -35,7 +38,16 @@ void RegisterLevelsComponents(ComponentRegistry& registry) {
         .Field("point1", &LevelBound::point1)
         .Field("point2", &LevelBound::point2);
     AddInstantiateObjectFields(registry.Register<Prop>("Prop"));
-    registry.Register<RandomHexagon>("RandomHexagon").Field("isRotate", &RandomHexagon::isRotate);
+    registry.Register<RandomHexagon>("RandomHexagon")
+        .Field("isRotate", &RandomHexagon::isRotate)
+        .Field("pixelsPerUnit", &RandomHexagon::pixelsPerUnit);
+    registry.Register<LevelLook>("LevelLook")
+        .Field("skyTop", &LevelLook::skyTop)
+        .Field("skyBot", &LevelLook::skyBot);
+    registry.Register<SkyBackground>("SkyBackground").Action("Apply", &SkyBackground::Apply);
+    registry.Register<GroundTint>("GroundTint")
+        .Field("shade", &GroundTint::shade)
+        .Action("Apply", &GroundTint::Apply);
 }
 
 }  // namespace crashlab

@@ -32,6 +32,7 @@ enum class LevelResetStep : int32_t {
     ArmArrowShower,
     AllowBladeTurret,
     ResetBoxing,
+    RearmTriggers,  // one-shot trigger volumes of the level
 };
 
 class IResetWithLevel {

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 
@@ -73,6 +74,7 @@ constexpr std::pair<std::string_view, Pool> kPoolKeys[] = {{"dolls", Pool::Dolls
 void GameFlowData::LoadOnceTime() {
     LoadCatalogue();
     LoadAchievements();
+    LoadCustomizeSamples();
     LoadTextPacks();
     PlayCount(0);
     TimeInEditorMode = 0;
@@ -146,6 +148,22 @@ bool GameFlowData::LoadCatalogue() {
                                                 : _propPoolPrefab;
         target.Reset([this, entries = std::move(entries)] { return MakeItems(entries); });
     }
+    return true;
+}
+
+bool GameFlowData::LoadCustomizeSamples() {
+    customizeSamples = {};
+    const std::filesystem::path file = Files::ContentFolder() / "catalogue" / "customize.json";
+    // Content without customisation offers no choices; that is no fault.
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return false;
+    std::string error;
+    auto samples = CustomizeSamples::Load(file, &error);
+    if (!samples) {
+        Log::Error("Customisation samples: " + error);
+        return false;
+    }
+    customizeSamples = std::move(*samples);
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/text/DateTimeText.h"
 #include "progression/CatalogueLevel.h"
 #include "progression/CatalogueList.h"
+#include "progression/CustomizeSamples.h"
 #include "progression/GameAchievement.h"
 #include "progression/InstantiateObject.h"
 #include "progression/ShopType.h"
@@ -96,6 +97,10 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     bool LoadCatalogue();
     // Reads the achievement pool; false (pool empty) when the file cannot be read.
     bool LoadAchievements();
+    // The scene customisation's samples, read from <content>/catalogue/customize.json at start.
+    CustomizeSamples customizeSamples;
+    // Reads them; false (no samples) when the file cannot be read or is not valid.
+    bool LoadCustomizeSamples();
 
     // ---- flow state -----------------------------------------------------------------------
     bool loadLevelsList = false;  // which list the menu opens on return

@@ -8,8 +8,30 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "props/PropSupport.h"
+#include "ragdoll/Doll.h"
+#include "ragdoll/Vehicle.h"
 
 namespace crashlab {
+
+// ---- the head ---------------------------------------------------------------------------------
+
+void PistonHead::OnCollisionEnter(const Collision& collision) {
+    const GameObject* other = collision.gameObject;
+    if (other &&
+        (other->GetComponentInParent<Doll>(true) || other->GetComponentInParent<Vehicle>(true)))
+        PropActivity::Note(*this, "pushed");
+}
+
+// A kinematic head can be turned a little by the bodies it hits (the physics layer lets contacts
+// nudge kinematic bodies); a piston never turns, so the head keeps its rig's turn.
+void Piston::HoldTurn() {
+    if (mover) mover->MoveRotation(transform().rotation());
+}
+
+void PistonVer2::HoldTurn() {
+    if (mover) mover->MoveRotation(transform().rotation());
+}
 
 // ---- Piston -----------------------------------------------------------------------------------
 
@@ -56,6 +78,7 @@ Routine Piston::Move() {
                 const float step = StrokeSpeed() * Time::fixedDeltaTime();
                 mover->MovePosition(mover->position() + mover->transform().up() *
                                                             (static_cast<float>(direction) * step));
+                HoldTurn();
                 moved += std::fabs(step);
                 if (moved >= StrokeDistance()) break;
                 co_await WaitForFixedUpdate();
@@ -116,6 +139,7 @@ Routine PistonVer2::Move() {
                 timer = std::min(timer, stroke);
                 mover->MovePosition(transform().position() -
                                     mover->transform().up() * (travel * timer));
+                HoldTurn();
                 timer += f;
                 if (timer >= stroke + 0.99f * f) break;
             }
@@ -131,6 +155,7 @@ Routine PistonVer2::Move() {
                 timer = std::max(timer, 0.0f);
                 mover->MovePosition(transform().position() -
                                     mover->transform().up() * (travel * timer));
+                HoldTurn();
                 timer -= f;
                 if (timer <= -0.99f * f) break;
             }

@@ -13,6 +13,13 @@ namespace crashlab {
 
 class Rigidbody;
 
+// On the moving head of a piston: notes in the run's prop record that the piston pushed a doll
+// or a vehicle.
+class PistonHead : public Behaviour {
+  public:
+    void OnCollisionEnter(const Collision& collision) override;
+};
+
 class Piston : public Behaviour {
   public:
     Ref<Rigidbody> mover;
@@ -34,6 +41,7 @@ class Piston : public Behaviour {
 
   private:
     Routine Move();
+    void HoldTurn();
 };
 
 class PistonVer2 : public Behaviour, public IChangeableSpeedProp, public IPauseWhenEditing {
@@ -67,6 +75,7 @@ class PistonVer2 : public Behaviour, public IChangeableSpeedProp, public IPauseW
   private:
     float speedMultipli_ = 1;
     Routine Move();
+    void HoldTurn();
 };
 
 }  // namespace crashlab

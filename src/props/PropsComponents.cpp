@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/TweenTransform.h"
 
@@ -15,6 +16,7 @@
 #include "props/BounceWhenHit.h"
 #include "props/Boxing.h"
 #include "props/BrickWall.h"
+#include "props/CoinIngame.h"
 #include "props/ExplodingBlade.h"
 #include "props/Explosive.h"
 #include "props/Fan.h"
@@ -137,6 +139,17 @@ void RegisterPropsComponents(ComponentRegistry& registry) {
         .Field("shootRange", &ArrowShower::shootRange);
     TurretFields(registry.Register<ArrowTurret>("ArrowTurret"));
     TurretFields(registry.Register<BladeTurret>("BladeTurret"));
+    registry.Register<PistonHead>("PistonHead");
+    registry.Register<CoinIngame>("CoinIngame")
+        .Field("collectSound", &CoinIngame::collectSound)
+        .Field("collectSound2", &CoinIngame::collectSound2)
+        .Field("starParticle", &CoinIngame::starParticle)
+        .Field("renderCoin", &CoinIngame::renderCoin)
+        .Field("startSpeed", &CoinIngame::startSpeed)
+        .Field("maxSpeed", &CoinIngame::maxSpeed)
+        .Field("speedMultiplier", &CoinIngame::speedMultiplier)
+        .Field("speedIncrease", &CoinIngame::speedIncrease)
+        .Action("CollectCoin", &CoinIngame::CollectCoin);
 }
 
 }  // namespace crashlab

@@ -301,6 +301,7 @@ void BuildScreen(GameController& gc) {
     screen->coinBalance->Place(UIAnchor::Right, {-14, 0});
     Depth(screen->coinBalance.get(), 1);
     gc.coinButton = coinPanel->gameObject();
+    coinPanel->gameObject()->tag = "CoinCounter";  // where in-level coins fly to
 
     // ---- the level bonus gauge, top left -----------------------------------------------------
     // Six labels of up to "+250%" at 18 px, each with room to pulse to 1.2 times its size.

@@ -13,6 +13,7 @@
 #include "services/ScreenStyle.h"
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
+#include "ui/CustomizeScreenBuilder.h"
 #include "ui/MenuShopUI.h"
 #include "ui/RewardScreensBuilder.h"
 #include "ui/ShopItemMenu.h"
@@ -340,6 +341,13 @@ void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
     BuildStats(root, menuPanel);
     BuildAchievements(root, menuPanel);
     BuildRewardScreens(root, menuPanel);
+    Ref<Transform> under = root;
+    Ref<UISprite> panel = menuPanel;
+    BoundButton(
+        &menuPanel->transform(), "BtnCustomize", "LOOKS", 150, 64, kBlue,
+        [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); }, menuPanel->depth + 1)
+        ->transform()
+        .SetLocalPosition({285, 195, 0});
 }
 
 }  // namespace crashlab

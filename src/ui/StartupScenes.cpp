@@ -5,6 +5,7 @@
 #include "editor/EditorModeData.h"
 #include "gameplay/GameplayScene.h"
 #include "levels/Level.h"
+#include "levels/SkyBackground.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -39,7 +40,9 @@ namespace {
 constexpr float kServiceWaitSeconds = 8;
 
 GameObject* Page(const char* name) {
-    GameObject::Create("Sky")->AddComponent<BackgroundGradient>();
+    GameObject* sky = GameObject::Create("Sky");
+    sky->AddComponent<BackgroundGradient>();
+    sky->AddComponent<SkyBackground>();  // the player's chosen sky
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform().SetPosition({0, 0, -10});

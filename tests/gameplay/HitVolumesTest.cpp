@@ -112,5 +112,33 @@ TEST_F(HitVolumeTest, EjectVolumeRunsItsActionsOnTheFirstEntryOnly) {
     EXPECT_EQ(counter->count, 2);
 }
 
+// Volumes standing in a built-in level are armed again for every new run; a slow motion still
+// running ends with the reset rather than spilling into the next run.
+TEST_F(HitVolumeTest, ALevelResetRearmsBothVolumesAndEndsASlowMotion) {
+    auto* slow = Volume<SlowTimeOnHit>();
+    slow->freezeSeconds = 40;
+    auto* eject = Volume<EjectOnHit>();
+    ASSERT_TRUE(eject->onEject.Add(counter, "Count", registry));
+    Ball(2);
+    ASSERT_TRUE(RunUntil([&] { return slow->slowing && eject->slowing; }, 3));
+    RunReal(1);
+    ExpectTime(0.004f, 1.0f / 15000, "frozen");
+
+    for (IResetWithLevel* volume :
+         {static_cast<IResetWithLevel*>(slow), static_cast<IResetWithLevel*>(eject)}) {
+        EXPECT_EQ(volume->ResetStep(), LevelResetStep::RearmTriggers);
+        volume->ResetWithLevel();
+    }
+    EXPECT_FALSE(slow->slowing);
+    EXPECT_FALSE(eject->slowing);
+    ExpectTime(1, 1.0f / 60, "a new run starts at normal speed");
+    RunReal(45, 0.05);
+    ExpectTime(1, 1.0f / 60, "the ended slow motion does not come back");
+
+    Ball(2);
+    ASSERT_TRUE(RunUntil([&] { return counter->count == 2; }, 3)) << "armed again";
+    EXPECT_TRUE(slow->slowing);
+}
+
 }  // namespace
 }  // namespace crashlab::testing
