@@ -15,6 +15,11 @@ void CustomizeManager::GroundColor(const crashlab::GroundColor& sample) {
     onChangeGroundColor();
 }
 
+void CustomizeManager::BackgroundMusic(int32_t id) {
+    SettingsStore::Shared().SetInt("BackgroundMusic", id);
+    onBgMusicChange(id);
+}
+
 void CustomizeManager::SetGroundColorSamples(std::vector<crashlab::GroundColor> samples) {
     groundColors_ = std::move(samples);
 }

@@ -30,6 +30,12 @@ class CustomizeManager {
     // Stores the sample's id and raises onChangeGroundColor.
     static void GroundColor(const crashlab::GroundColor& sample);
 
+    // Raised with the track's id after the chosen background music changed; the menu plays the
+    // new track (the tracks: progression/BackgroundMusic.h).
+    static inline Event<int32_t> onBgMusicChange;
+    // Stores the track's id ("BackgroundMusic") and raises onBgMusicChange.
+    static void BackgroundMusic(int32_t id);
+
     // The catalogue's ground colour samples; the entry at index i carries id i.
     static void SetGroundColorSamples(std::vector<crashlab::GroundColor> samples);
     static const std::vector<crashlab::GroundColor>& GroundColorSamples();

@@ -13,6 +13,7 @@
 #include "services/ScreenStyle.h"
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/MenuShopUI.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
@@ -39,6 +40,23 @@ UIButton* BoundButton(Transform* parent, std::string_view name, std::string text
     ButtonLabel(button)->depth = depth + 1;
     button->Bind(std::forward<F>(onClick));
     return button;
+}
+
+// The page's way back to the main menu, top left.
+void BackButton(Transform* page, const MenuScreensHost& host) {
+    UIButton* back = BoundButton(page, "Back", "Back", 160, 64, kOrange, host.back, 11);
+    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
+    Localize(ButtonLabel(back), "menu_back");
+}
+
+// A main menu button that opens a page.
+UIButton* OpenButton(const MenuScreensHost& host, std::string_view name, std::string text,
+                     std::string textKey, Color fill, MenuUIState state) {
+    UIButton* open = BoundButton(
+        &host.menuPanel->transform(), name, std::move(text), 210, 72, fill,
+        [open = host.open, state] { open(state); }, host.menuPanel->depth + 1, 28);
+    Localize(ButtonLabel(open), std::move(textKey));
+    return open;
 }
 
 UISprite* Page(Transform* root, std::string_view name, const std::string& title) {
@@ -119,11 +137,9 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
     return entry;
 }
 
-void BuildShop(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "MenuShopUI", "SHOP");
+void BuildShop(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "MenuShopUI", "SHOP");
     auto* shop = page->gameObject()->AddComponent<MenuShopUI>();
-    shop->menuPanel = menuPanel->gameObject();
-    shop->dialog = page->gameObject();
     shop->makeEntry = MakeShopEntry;
     Transform* p = &page->transform();
     Ref<MenuShopUI> self = shop;
@@ -145,13 +161,7 @@ void BuildShop(Transform* root, UISprite* menuPanel) {
     UIScrollView* scroll = nullptr;
     shop->grid = ListArea(p, kShopCellWidth, kShopCellHeight, 6, &scroll);
     shop->scrollView = scroll;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->hide();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
+    BackButton(p, host);
     // The coins, so the player sees what a purchase costs.
     UILabel* coins = Label(p, "Coins", "", kNumberSize, kOrange, true);
     coins->SetSize(260, 44);
@@ -159,13 +169,11 @@ void BuildShop(Transform* root, UISprite* menuPanel) {
     coins->depth = 11;
     shop->lbCoins = coins;
 
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnShop", "SHOP", 210, 72, kOrange,
-        [self] {
-            if (self) self->ShowShopChar();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({-230, -170, 0});
+    host.addPage(MenuUIState::Shop, page->gameObject(), [self] {
+        if (self) self->ShowShopChar();
+    });
+    UIButton* open = OpenButton(host, "BtnShop", "SHOP", "menu_shop", kOrange, MenuUIState::Shop);
+    open->transform().SetLocalPosition({-230, -136, 0});
 }
 
 struct StatRow {
@@ -193,10 +201,9 @@ constexpr StatRow kStatRows[] = {
     {[] { return StatsManager::STAT_totalDismemberments(); }, "Limbs severed"},
 };
 
-void BuildStats(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "UIStat", "STATISTICS");
+void BuildStats(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "UIStat", "STATISTICS");
     auto* stat = page->gameObject()->AddComponent<UIStat>();
-    stat->menuPanel = menuPanel->gameObject();
     stat->page = page->gameObject();
     Transform* p = &page->transform();
     constexpr int kPerColumn = 9;
@@ -222,20 +229,12 @@ void BuildStats(Transform* root, UISprite* menuPanel) {
         ++index;
     }
     Ref<UIStat> self = stat;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->Back();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnStats", "STATS", 210, 72, kBlue,
-        [self] {
-            if (self) self->Show();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({0, -170, 0});
+    BackButton(p, host);
+    host.addPage(MenuUIState::Stat, page->gameObject(), [self] {
+        if (self) self->Show();
+    });
+    UIButton* open = OpenButton(host, "BtnStats", "STATS", "menu_stats", kBlue, MenuUIState::Stat);
+    open->transform().SetLocalPosition({0, -136, 0});
 }
 
 AchievementItem* MakeAchievementEntry(Transform* parent) {
@@ -290,10 +289,9 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     return entry;
 }
 
-void BuildAchievements(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "UIAchievement", "ACHIEVEMENTS");
+AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "UIAchievement", "ACHIEVEMENTS");
     auto* screen = page->gameObject()->AddComponent<UIAchievement>();
-    screen->menuPanel = menuPanel->gameObject();
     screen->page = page->gameObject();
     screen->makeEntry = MakeAchievementEntry;
     Transform* p = &page->transform();
@@ -301,21 +299,14 @@ void BuildAchievements(Transform* root, UISprite* menuPanel) {
     screen->grid = ListArea(p, kListWidth - 20, kAchievementCellHeight, 1, &scroll);
     screen->scrollView = scroll;
     Ref<UIAchievement> self = screen;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->Back();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
-
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnAchievements", "AWARDS", 210, 72, kGreen,
-        [self] {
-            if (self) self->Show();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({230, -170, 0});
+    BackButton(p, host);
+    host.addPage(MenuUIState::Achievement, page->gameObject(), [self] {
+        if (self) self->Show();
+    });
+    UIButton* open = OpenButton(host, "BtnAchievements", "AWARDS", "menu_awards", kGreen,
+                                MenuUIState::Achievement);
+    open->transform().SetLocalPosition({230, -136, 0});
+    UISprite* menuPanel = host.menuPanel;
     // The badge on the button's corner.
     auto* dot = GameObject::Create("Badge", &open->transform())->AddComponent<UISprite>();
     dot->color = kRed;
@@ -330,14 +321,15 @@ void BuildAchievements(Transform* root, UISprite* menuPanel) {
     badge->badge = dot->gameObject();
     badge->lbCount = count;
     screen->badge = badge;
+    return badge;
 }
 
 }  // namespace
 
-void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
-    BuildShop(root, menuPanel);
-    BuildStats(root, menuPanel);
-    BuildAchievements(root, menuPanel);
+AchievementBadge* BuildMenuScreens(const MenuScreensHost& host) {
+    BuildShop(host);
+    BuildStats(host);
+    return BuildAchievements(host);
 }
 
 }  // namespace crashlab
