@@ -50,7 +50,8 @@ void LevelItemUIVer2::UpdateLock() {
     const int32_t id = levelId();
     const bool owned = data && data->hasShopItem("LEVEL" + std::to_string(id), id);
     if (groupLock) groupLock->SetActive(!owned);
-    if (lblPrice) lblPrice->gameObject()->SetActive(!owned);
+    if (GameObject* price = groupPrice ? groupPrice.get() : lblPrice ? lblPrice->gameObject() : nullptr)
+        price->SetActive(!owned);
 }
 
 void LevelItemUIVer2::SetSelected(bool selected) {

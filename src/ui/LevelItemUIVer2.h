@@ -22,6 +22,7 @@ class LevelItemUIVer2 : public Behaviour {
     Ref<UITexture> sprLevelHUD;    // the level's picture
     Ref<UISprite> pictureStandIn;  // shown while there is no picture
     Ref<UILabel> lblLevelName, lblPrice;
+    Ref<GameObject> groupPrice;      // the price's backing, shown with the lock
     Ref<GameObject> groupLock;      // shown while the level is locked
     Ref<GameObject> groupSelected;  // shown on the chosen level
     Ref<CatalogueLevel> linkLevel;

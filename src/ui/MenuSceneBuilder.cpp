@@ -285,11 +285,9 @@ LevelItemUIVer2* MakeLevelCard(Transform* parent) {
     });
     Transform* c = &card->transform();
     UISprite* mark = GameObject::Create("Selected", c)->AddComponent<UISprite>();
-    mark->color = Color{0, 0, 0, 0};
-    mark->outlineColor = kOrange;
-    mark->outlineWidth = 6;
-    mark->cornerRadius = 14;
-    mark->SetSize(kCardWidth + 10, kCardHeight + 10);
+    mark->color = kOrange;
+    mark->cornerRadius = 16;
+    mark->SetSize(kCardWidth + 12, kCardHeight + 12);
     mark->raycastTarget = false;
     mark->depth = 21;
     item->groupSelected = mark->gameObject();
@@ -331,40 +329,39 @@ LevelItemUIVer2* MakeLevelCard(Transform* parent) {
                            Color::FromRGBA8(0xF4, 0xC4, 0x30), true);
     item->lblPrice->SetSize(140, 40);
     item->lblPrice->depth = 28;
-    // The price shows with the lock; the pill goes with its label.
-    item->lblPrice->transform().SetParent(&price->transform(), false);
+    item->groupPrice = price->gameObject();  // the price shows with the lock
     return item;
 }
 
 void BuildLevelInfo(Transform* page, UISelectLevel* select, UILevelInfo* info) {
-    UISprite* panel = Panel(page, "UILevelInfo", 420, 580);
+    UISprite* panel = Panel(page, "UILevelInfo", 420, 560);
     panel->depth = 20;
     Transform* p = &panel->transform();
     auto* standIn = GameObject::Create("PictureStandIn", p)->AddComponent<UISprite>();
     standIn->color = kBlue;
     standIn->cornerRadius = 10;
-    standIn->SetSize(380, 211);
+    standIn->SetSize(380, 200);
     standIn->Place(UIAnchor::Top, {0, -20});
     standIn->depth = 21;
     info->pictureStandIn = standIn;
     auto* picture = GameObject::Create("Picture", p)->AddComponent<UITexture>();
-    picture->SetSize(380, 211);
+    picture->SetSize(380, 200);
     picture->Place(UIAnchor::Top, {0, -20});
     picture->depth = 22;
     info->picture = picture;
     info->lblName = Label(p, "lblName", "", 32, kLightText, true);
     info->lblName->SetSize(390, 44);
     info->lblName->overflow = UIOverflow::Shrink;
-    info->lblName->Place(UIAnchor::Top, {0, -240});
+    info->lblName->Place(UIAnchor::Top, {0, -226});
     info->lblName->depth = 21;
     auto stat = [&](std::string_view name, std::string key, float x) {
         UILabel* title =
             LocalLabel(p, std::string(name) + "Title", std::move(key), 20, kLightText, false, 21);
         title->SetSize(180, 28);
-        title->Place(UIAnchor::Top, {x, -292});
+        title->Place(UIAnchor::Top, {x, -276});
         UILabel* value = Label(p, name, "", kNumberSize, kOrange, true);
         value->SetSize(180, 40);
-        value->Place(UIAnchor::Top, {x, -320});
+        value->Place(UIAnchor::Top, {x, -302});
         value->depth = 21;
         return value;
     };
@@ -372,12 +369,12 @@ void BuildLevelInfo(Transform* page, UISelectLevel* select, UILevelInfo* info) {
     info->lblCoinLeft = stat("lblCoinLeft", "level_coins", 95);
     UILabel* unlocks = LocalLabel(p, "UnlocksTitle", "level_unlocks", 20, kLightText, false, 21);
     unlocks->SetSize(380, 28);
-    unlocks->Place(UIAnchor::Top, {0, -372});
+    unlocks->Place(UIAnchor::Top, {0, -350});
     auto* grid = GameObject::Create("gridRewardItem", p)->AddComponent<UIGrid>();
     grid->cellWidth = 84;
     grid->cellHeight = 64;
     grid->pivot = {0.5f, 0.5f};
-    grid->transform().SetLocalPosition({0, -130, 0});
+    grid->transform().SetLocalPosition({0, 560.0f / 2 - 412, 0});
     info->gridRewardItem = grid;
     info->makeRewardItem = [](Transform* parent, const UnlockableByPlayShopItem& item) {
         auto* sprite = GameObject::Create(item.ToString(), parent)->AddComponent<UISprite>();
@@ -392,11 +389,11 @@ void BuildLevelInfo(Transform* page, UISelectLevel* select, UILevelInfo* info) {
             if (self) self->ClickPlay();
         },
         22, 34);
-    play->GetComponent<UISprite>()->Place(UIAnchor::Bottom, {0, 24});
+    play->GetComponent<UISprite>()->Place(UIAnchor::Bottom, {0, 20});
     info->groupUnlock = unlocked;
     GameObject* locked = GameObject::Create("groupNotUnlock", p);
     UIButton* buy = Button(&locked->transform(), "BtnBuy", "", 200, 80, kOrange, 28);
-    buy->GetComponent<UISprite>()->Place(UIAnchor::BottomLeft, {16, 24});
+    buy->GetComponent<UISprite>()->Place(UIAnchor::BottomLeft, {16, 20});
     buy->GetComponent<UISprite>()->depth = 22;
     UILabel* buyText =
         LocalLabel(&buy->transform(), "BuyText", "level_buy", 22, kLightText, true, 23);
@@ -416,7 +413,7 @@ void BuildLevelInfo(Transform* page, UISelectLevel* select, UILevelInfo* info) {
             if (self) self->ClickTrial();
         },
         22, 24);
-    trial->GetComponent<UISprite>()->Place(UIAnchor::BottomRight, {-16, 24});
+    trial->GetComponent<UISprite>()->Place(UIAnchor::BottomRight, {-16, 20});
     info->groupNotUnlock = locked;
     info->owner = select;
     select->_levelInfo = info;
@@ -460,8 +457,9 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
         info->transform().parent()->Find("UILevelInfo")->gameObject()->GetComponent<UISprite>();
     Ref<UISprite> listRef = list, panelRef = panel;
     Ref<UIGrid> gridRef = grid;
-    layout->Add([listRef, panelRef, gridRef](bool tall, const UIRect& rect) {
-        if (!listRef || !panelRef || !gridRef) return;
+    Ref<UIScrollView> scrollRef = scroll;
+    layout->Add([listRef, panelRef, gridRef, scrollRef](bool tall, const UIRect& rect) {
+        if (!listRef || !panelRef || !gridRef || !scrollRef) return;
         const float listHeight = 2 * kCellHeight + 24;
         float listWidth;
         if (tall) {
@@ -472,12 +470,14 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
         } else {
             listWidth = std::min(rect.width() - 500, 860.0f);
             listRef->SetSize(listWidth, listHeight);
-            listRef->Place(UIAnchor::Left, {20, -30});
-            panelRef->Place(UIAnchor::Right, {-20, -30});
+            listRef->Place(UIAnchor::Left, {20, -10});
+            panelRef->Place(UIAnchor::Right, {-20, -10});
         }
         gridRef->transform().SetLocalPosition(
             {-listWidth / 2 + kCellWidth / 2 + 10, listHeight / 2 - kCellHeight / 2 - 12, 0});
         gridRef->Reposition();
+        // The content moved under the list: it starts again from its first card.
+        scrollRef->ResetPosition();
     });
     return select;
 }
@@ -532,8 +532,11 @@ void BuildMenuScene(Scene&) {
     menuController->menuPanel = menu->_group;
     controller->SetPage(MenuUIState::Menu, menu);
     Ref<UIMenu> menuRef = menu;
-    layout->Add([menuRef](bool, const UIRect& rect) {
+    Ref<UISprite> panelRef = panel;
+    layout->Add([menuRef, panelRef](bool, const UIRect& rect) {
         if (menuRef) PlaceSideColumns(menuRef.get(), rect);
+        // A tall window's root is 720 across: the panel keeps a margin inside it.
+        if (panelRef) panelRef->SetSize(std::min(760.0f, rect.width() - 16), 400);
     });
 
     UISelectLevel* select = BuildSelectLevel(root, layout);

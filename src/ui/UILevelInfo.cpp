@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
+#include "platform/ui/UIWidget.h"
 #include "progression/GameFlowData.h"
 #include "progression/PlayerPersistentData.h"
 #include "services/BridgeController.h"
@@ -76,10 +77,19 @@ void UILevelInfo::ShowRewards() {
         Destroy(child->gameObject());
     }
     const auto* level = choosingLevel ? choosingLevel->GetComponent<Level>() : nullptr;
-    if (level && makeRewardItem)
-        for (const UnlockableByPlayShopItem& item : level->unlockItem)
-            makeRewardItem(&grid->transform(), item);
-    grid->repositionNow = true;
+    if (!level || !makeRewardItem) return;
+    // One centred row, laid out at once so the row never shows in the old places.
+    const size_t count = level->unlockItem.size();
+    for (size_t i = 0; i < count; ++i) {
+        makeRewardItem(&grid->transform(), level->unlockItem[i]);
+        Transform* made = grid->transform().children().back();
+        const float x =
+            (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * grid->cellWidth;
+        if (auto* widget = made->gameObject()->GetComponent<UIWidget>())
+            widget->Place(UIAnchor::Center, {x, 0});
+        else
+            made->SetLocalPosition({x, 0, 0});
+    }
 }
 
 void UILevelInfo::Refresh() {
