@@ -466,7 +466,7 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
             listWidth = std::min(rect.width() - 40, 680.0f);
             listRef->SetSize(listWidth, listHeight);
             listRef->Place(UIAnchor::Top, {0, -104});
-            panelRef->Place(UIAnchor::Bottom, {0, 30});
+            panelRef->Place(UIAnchor::Bottom, {0, 70});
         } else {
             listWidth = std::min(rect.width() - 500, 860.0f);
             listRef->SetSize(listWidth, listHeight);
