@@ -370,11 +370,16 @@ void BuildLevelInfo(Transform* page, UISelectLevel* select, UILevelInfo* info) {
     UILabel* unlocks = LocalLabel(p, "UnlocksTitle", "level_unlocks", 20, kLightText, false, 21);
     unlocks->SetSize(380, 28);
     unlocks->Place(UIAnchor::Top, {0, -350});
-    auto* grid = GameObject::Create("gridRewardItem", p)->AddComponent<UIGrid>();
+    // The row is a widget of its own, so its entries sit around its centre whatever corner the
+    // panel is placed by.
+    auto* row = GameObject::Create("gridRewardItem", p)->AddComponent<UISprite>();
+    row->color = Color{0, 0, 0, 0};
+    row->raycastTarget = false;
+    row->SetSize(380, 64);
+    row->Place(UIAnchor::Center, {0, 560.0f / 2 - 414});
+    auto* grid = row->gameObject()->AddComponent<UIGrid>();
     grid->cellWidth = 84;
     grid->cellHeight = 64;
-    grid->pivot = {0.5f, 0.5f};
-    grid->transform().SetLocalPosition({0, 560.0f / 2 - 412, 0});
     info->gridRewardItem = grid;
     info->makeRewardItem = [](Transform* parent, const UnlockableByPlayShopItem& item) {
         auto* sprite = GameObject::Create(item.ToString(), parent)->AddComponent<UISprite>();
@@ -458,23 +463,34 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
     Ref<UISprite> listRef = list, panelRef = panel;
     Ref<UIGrid> gridRef = grid;
     Ref<UIScrollView> scrollRef = scroll;
-    layout->Add([listRef, panelRef, gridRef, scrollRef](bool tall, const UIRect& rect) {
-        if (!listRef || !panelRef || !gridRef || !scrollRef) return;
+    Ref<UILabel> titleRef = title;
+    layout->Add([listRef, panelRef, gridRef, scrollRef, titleRef](bool tall, const UIRect& rect) {
+        if (!listRef || !panelRef || !gridRef || !scrollRef || !titleRef) return;
         const float listHeight = 2 * kCellHeight + 24;
         float listWidth;
         if (tall) {
+            // Between the back button and the coins; the list and the panel share the rest.
+            titleRef->SetFontSize(30);
+            titleRef->SetSize(270, 50);
+            titleRef->Place(UIAnchor::Top, {-35, -28});
             listWidth = std::min(rect.width() - 40, 680.0f);
             listRef->SetSize(listWidth, listHeight);
-            listRef->Place(UIAnchor::Top, {0, -104});
-            panelRef->Place(UIAnchor::Bottom, {0, 70});
+            listRef->Place(UIAnchor::Top, {0, -100});
+            panelRef->Place(UIAnchor::Bottom, {0, 66});
         } else {
+            titleRef->SetFontSize(44);
+            titleRef->SetSize(600, 60);
+            titleRef->Place(UIAnchor::Top, {0, -22});
             listWidth = std::min(rect.width() - 500, 860.0f);
             listRef->SetSize(listWidth, listHeight);
             listRef->Place(UIAnchor::Left, {20, -10});
             panelRef->Place(UIAnchor::Right, {-20, -10});
         }
-        gridRef->transform().SetLocalPosition(
-            {-listWidth / 2 + kCellWidth / 2 + 10, listHeight / 2 - kCellHeight / 2 - 12, 0});
+        // Children sit relative to the list's pivot; the first cell goes in its top-left corner.
+        const Vector2 pivot = listRef->pivot;
+        gridRef->transform().SetLocalPosition({-listWidth * pivot.x + kCellWidth / 2 + 10,
+                                               listHeight * (1 - pivot.y) - kCellHeight / 2 - 12,
+                                               0});
         gridRef->Reposition();
         // The content moved under the list: it starts again from its first card.
         scrollRef->ResetPosition();
