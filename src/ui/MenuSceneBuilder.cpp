@@ -113,6 +113,7 @@ UIButton* BoundButton(Transform* parent, std::string_view name, std::string text
     button->GetComponent<UISprite>()->depth = depth;
     ButtonLabel(button)->depth = depth + 1;
     Localize(ButtonLabel(button), std::move(textKey));
+    ButtonLabel(button)->overflow = UIOverflow::Shrink;  // longer words in other languages
     button->Bind(std::forward<F>(onClick));
     return button;
 }
@@ -187,7 +188,7 @@ void BuildSettings(Transform* content, UIMenu* menu) {
         50);
     open->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {20, -20});
 
-    UISprite* group = Panel(content, "SettingGroup", 440, 330);
+    UISprite* group = Panel(content, "SettingGroup", 440, 384);
     group->Place(UIAnchor::TopLeft, {20, -96});
     group->depth = 60;
     group->transform().SetLocalScale({1, 1, 1});
@@ -564,6 +565,7 @@ void BuildMenuScene(Scene&) {
     MenuScreensHost host;
     host.root = root;
     host.menuPanel = panel;
+    host.layout = layout;
     host.addPage = [root, c](MenuUIState state, GameObject* page, std::function<void()> onShow) {
         auto* wrapper = MakePage<MenuPage>(root, page->name, page);
         wrapper->onShow = std::move(onShow);

@@ -1,6 +1,8 @@
 #include "ui/MenuScreensBuilder.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -15,6 +17,7 @@
 #include "ui/AchievementItem.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuShopUI.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
 #include "ui/UIStat.h"
@@ -55,6 +58,7 @@ UIButton* OpenButton(const MenuScreensHost& host, std::string_view name, std::st
     UIButton* open = BoundButton(
         &host.menuPanel->transform(), name, std::move(text), 210, 72, fill,
         [open = host.open, state] { open(state); }, host.menuPanel->depth + 1, 28);
+    ButtonLabel(open)->overflow = UIOverflow::Shrink;  // longer words in other languages
     Localize(ButtonLabel(open), std::move(textKey));
     return open;
 }
@@ -68,6 +72,26 @@ UISprite* Page(Transform* root, std::string_view name, const std::string& title)
     heading->depth = 11;
     page->gameObject()->SetActive(false);
     return page;
+}
+
+// The page fills a tall window's narrow root, between the top bar and the banner.
+constexpr float kTallPageMargin = 20;
+constexpr float kTallPageHeight = 1090;
+
+void FitPage(const MenuScreensHost& host, UISprite* page) {
+    if (!host.layout) return;
+    Ref<UISprite> ref = page;
+    host.layout->Add([ref](bool tall, const UIRect& rect) {
+        if (!ref) return;
+        if (tall) {
+            ref->SetSize(rect.width() - 2 * kTallPageMargin,
+                         std::min(kTallPageHeight, rect.height() - 190));
+            ref->transform().SetLocalPosition({0, -15, 0});
+        } else {
+            ref->SetSize(kPageWidth, kPageHeight);
+            ref->transform().SetLocalPosition({0, 0, 0});
+        }
+    });
 }
 
 // A clipped, dragged list area at the bottom of a page, with a grid whose first cell sits at the
@@ -161,6 +185,34 @@ void BuildShop(const MenuScreensHost& host) {
     UIScrollView* scroll = nullptr;
     shop->grid = ListArea(p, kShopCellWidth, kShopCellHeight, 6, &scroll);
     shop->scrollView = scroll;
+    FitPage(host, page);
+    if (host.layout) {
+        Ref<UIGrid> grid = shop->grid;
+        Ref<UIScrollView> scrollRef = scroll;
+        std::vector<Ref<UISprite>> categories(shop->categoryButtons.begin(),
+                                              shop->categoryButtons.end());
+        host.layout->Add([grid, scrollRef, categories](bool tall, const UIRect&) {
+            if (!grid || !scrollRef) return;
+            // Three to a row under the categories in a tall window, six in a wide one.
+            const int perLine = tall ? 3 : 6;
+            const float listWidth = tall ? 640 : kListWidth;
+            const float listHeight = tall ? 850 : kListHeight;
+            for (size_t i = 0; i < categories.size(); ++i)
+                if (UISprite* button = categories[i].get()) {
+                    button->SetSize(tall ? 150 : 200, 64);
+                    const float x = (static_cast<float>(i) - 1.5f) * (tall ? 160 : 220);
+                    button->transform().SetLocalPosition({x, tall ? 420.0f : 220.0f, 0});
+                }
+            auto* view = scrollRef->GetComponent<UISprite>();
+            view->SetSize(listWidth, listHeight);
+            grid->maxPerLine = perLine;
+            const float used = kShopCellWidth * static_cast<float>(perLine);
+            grid->transform().SetLocalPosition(
+                {-used / 2 + kShopCellWidth / 2, listHeight / 2 - kShopCellHeight / 2 - 8, 0});
+            grid->Reposition();
+            scrollRef->ResetPosition();
+        });
+    }
     BackButton(p, host);
     // The coins, so the player sees what a purchase costs.
     UILabel* coins = Label(p, "Coins", "", kNumberSize, kOrange, true);
@@ -209,12 +261,14 @@ void BuildStats(const MenuScreensHost& host) {
     constexpr int kPerColumn = 9;
     constexpr float kRowHeight = 56;
     int index = 0;
+    std::vector<Ref<UISprite>> bands;
     for (const StatRow& row : kStatRows) {
         const float x = index < kPerColumn ? -290 : 290;
         const float y = 170 - kRowHeight * static_cast<float>(index % kPerColumn);
         UISprite* band = Card(p, "Row", 540, kRowHeight - 8);
         band->transform().SetLocalPosition({x, y, 0});
         band->depth = 11;
+        bands.emplace_back(band);
         UILabel* name = Label(&band->transform(), "Name", row.title, 22, kDarkText);
         name->SetSize(380, 36);
         name->alignment = UITextAlign::Left;
@@ -230,6 +284,19 @@ void BuildStats(const MenuScreensHost& host) {
     }
     Ref<UIStat> self = stat;
     BackButton(p, host);
+    FitPage(host, page);
+    if (host.layout)
+        host.layout->Add([bands](bool tall, const UIRect&) {
+            // One column in a tall window, two side by side in a wide one.
+            for (size_t i = 0; i < bands.size(); ++i) {
+                UISprite* band = bands[i].get();
+                if (!band) continue;
+                const auto row = static_cast<float>(tall ? i : i % kPerColumn);
+                const float x = tall ? 0.0f : (i < kPerColumn ? -290.0f : 290.0f);
+                const float y = (tall ? 420.0f : 170.0f) - kRowHeight * row;
+                band->transform().SetLocalPosition({x, y, 0});
+            }
+        });
     host.addPage(MenuUIState::Stat, page->gameObject(), [self] {
         if (self) self->Show();
     });
@@ -300,6 +367,26 @@ AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
     screen->scrollView = scroll;
     Ref<UIAchievement> self = screen;
     BackButton(p, host);
+    if (host.layout) {
+        // The entries are as wide as a full bar (AchievementItem::kBarWidth): a tall window shows
+        // the page whole, scaled to its width.
+        Ref<UISprite> ref = page;
+        Ref<UIScrollView> scrollRef = scroll;
+        host.layout->Add([ref, scrollRef](bool tall, const UIRect& rect) {
+            if (!ref || !scrollRef) return;
+            const float scale = tall ? std::min(1.0f, (rect.width() - 16) / kPageWidth) : 1.0f;
+            // On the page's holder: the page's own scale belongs to its entrance tween.
+            Transform* holder = ref->transform().parent();
+            if (holder) holder->SetLocalScale({scale, scale, 1});
+            // Scaled down, the page can be taller: the list grows into the window's height.
+            const float height = tall ? (rect.height() - 190) / scale : kPageHeight;
+            ref->SetSize(kPageWidth, height);
+            ref->transform().SetLocalPosition({0, tall ? -15 / scale : 0, 0});
+            if (auto* view = scrollRef->GetComponent<UISprite>())
+                view->SetSize(kListWidth, height - (kPageHeight - kListHeight));
+            scrollRef->ResetPosition();
+        });
+    }
     host.addPage(MenuUIState::Achievement, page->gameObject(), [self] {
         if (self) self->Show();
     });

@@ -9,6 +9,7 @@
 namespace crashlab {
 
 class AchievementBadge;
+class ScreenShapeLayout;
 class GameObject;
 class Transform;
 class UISprite;
@@ -20,6 +21,7 @@ struct MenuScreensHost {
     std::function<void(MenuUIState, GameObject* page, std::function<void()> onShow)> addPage;
     std::function<void(MenuUIState)> open;  // a main menu button
     std::function<void()> back;             // a page's back button
+    ScreenShapeLayout* layout = nullptr;    // the pages' rules for wide and tall windows
 };
 
 // Adds the screens and their buttons; returns the achievement badge.
