@@ -28,9 +28,9 @@ namespace {
 using namespace style;
 
 constexpr float kPageWidth = 1180;
-constexpr float kPageHeight = 660;
+constexpr float kPageHeight = 560;  // clear of the top bar and the banner
 constexpr float kListWidth = 1130;
-constexpr float kListHeight = 480;
+constexpr float kListHeight = 400;
 constexpr float kShopCellWidth = 188;
 constexpr float kShopCellHeight = 220;
 constexpr float kAchievementCellHeight = 124;
@@ -89,7 +89,7 @@ void FitPage(const MenuScreensHost& host, UISprite* page) {
             ref->transform().SetLocalPosition({0, -15, 0});
         } else {
             ref->SetSize(kPageWidth, kPageHeight);
-            ref->transform().SetLocalPosition({0, 0, 0});
+            ref->transform().SetLocalPosition({0, -14, 0});
         }
     });
 }
@@ -179,7 +179,7 @@ void BuildShop(const MenuScreensHost& host) {
                 if (i == 3) self->ShowShopProp();
             },
             11);
-        category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 220, 0});
+        category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 180, 0});
         shop->categoryButtons[static_cast<size_t>(i)] = category->GetComponent<UISprite>();
     }
     UIScrollView* scroll = nullptr;
@@ -201,7 +201,7 @@ void BuildShop(const MenuScreensHost& host) {
                 if (UISprite* button = categories[i].get()) {
                     button->SetSize(tall ? 150 : 200, 64);
                     const float x = (static_cast<float>(i) - 1.5f) * (tall ? 160 : 220);
-                    button->transform().SetLocalPosition({x, tall ? 420.0f : 220.0f, 0});
+                    button->transform().SetLocalPosition({x, tall ? 420.0f : 180.0f, 0});
                 }
             auto* view = scrollRef->GetComponent<UISprite>();
             view->SetSize(listWidth, listHeight);
@@ -214,12 +214,8 @@ void BuildShop(const MenuScreensHost& host) {
         });
     }
     BackButton(p, host);
-    // The coins, so the player sees what a purchase costs.
-    UILabel* coins = Label(p, "Coins", "", kNumberSize, kOrange, true);
-    coins->SetSize(260, 44);
-    coins->Place(UIAnchor::TopRight, {-20, -24});
-    coins->depth = 11;
-    shop->lbCoins = coins;
+    // The menu's coin counter stays in the corner above the page, so the player sees what a
+    // purchase costs; the page needs no balance of its own.
 
     host.addPage(MenuUIState::Shop, page->gameObject(), [self] {
         if (self) self->ShowShopChar();
@@ -259,12 +255,12 @@ void BuildStats(const MenuScreensHost& host) {
     stat->page = page->gameObject();
     Transform* p = &page->transform();
     constexpr int kPerColumn = 9;
-    constexpr float kRowHeight = 56;
+    constexpr float kRowHeight = 52;
     int index = 0;
     std::vector<Ref<UISprite>> bands;
     for (const StatRow& row : kStatRows) {
         const float x = index < kPerColumn ? -290 : 290;
-        const float y = 170 - kRowHeight * static_cast<float>(index % kPerColumn);
+        const float y = 178 - kRowHeight * static_cast<float>(index % kPerColumn);
         UISprite* band = Card(p, "Row", 540, kRowHeight - 8);
         band->transform().SetLocalPosition({x, y, 0});
         band->depth = 11;
@@ -293,7 +289,7 @@ void BuildStats(const MenuScreensHost& host) {
                 if (!band) continue;
                 const auto row = static_cast<float>(tall ? i : i % kPerColumn);
                 const float x = tall ? 0.0f : (i < kPerColumn ? -290.0f : 290.0f);
-                const float y = (tall ? 420.0f : 170.0f) - kRowHeight * row;
+                const float y = (tall ? 420.0f : 178.0f) - kRowHeight * row;
                 band->transform().SetLocalPosition({x, y, 0});
             }
         });
@@ -381,7 +377,7 @@ AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
             // Scaled down, the page can be taller: the list grows into the window's height.
             const float height = tall ? (rect.height() - 190) / scale : kPageHeight;
             ref->SetSize(kPageWidth, height);
-            ref->transform().SetLocalPosition({0, tall ? -15 / scale : 0, 0});
+            ref->transform().SetLocalPosition({0, tall ? -15 / scale : -14, 0});
             if (auto* view = scrollRef->GetComponent<UISprite>())
                 view->SetSize(kListWidth, height - (kPageHeight - kListHeight));
             scrollRef->ResetPosition();
