@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "levels/CustomizeManager.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISprite.h"
+#include "progression/BackgroundMusic.h"
 #include "progression/ProgressionFixture.h"
 #include "services/BridgeController.h"
 #include "ui/ControllerUIMenu.h"
@@ -16,6 +19,7 @@
 #include "ui/LevelItemUIVer2.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuController.h"
+#include "ui/MusicPlayer.h"
 #include "ui/UIButtonCoin.h"
 #include "ui/UILevelInfo.h"
 #include "ui/UIMenu.h"
@@ -303,6 +307,34 @@ TEST_F(LevelPanelTest, PlayStartsTheOwnedLevelAsANormalRun) {
     ASSERT_TRUE(flow->levelPrefab);
     EXPECT_EQ(flow->levelPrefab->levelName, "Ramp");
     EXPECT_FALSE(flow->isFreeTrialLevel);
+}
+
+TEST_F(MenuPagesTest, TheMenuPlaysTheChosenTrackMadeBesideTheGame) {
+    // The game's own music list and tracks.
+    const auto content = Files::ContentFolder();
+    std::filesystem::copy(std::filesystem::path(CRASHLAB_SOURCE_CONTENT) / "music",
+                          content / "music");
+    BackgroundMusicSamples::Clear();
+    MenuController* menu = nullptr;
+    {
+        BuildScope scope;
+        GameObject* go = GameObject::Create("MenuController");
+        menu = go->AddComponent<MenuController>();
+        menu->bgMusic = go->AddComponent<MusicPlayer>();
+    }
+    Frames(1);
+    EXPECT_EQ(menu->bgMusic->clip, "Backyard");
+    CustomizeManager::BackgroundMusic(2);
+    EXPECT_EQ(store().GetInt("BackgroundMusic", -1), 2);
+    EXPECT_EQ(menu->bgMusic->clip, "NightDrive");
+    MusicPlayer::FinishMaking();
+    const auto track = MusicPlayer::Track("NightDrive");
+    ASSERT_TRUE(track);
+    EXPECT_NEAR(track->length(), 8 * 4 * 60 / 90.0, 0.01);  // 8 bars at 90 beats a minute
+    EXPECT_FALSE(MusicPlayer::Track("Sunshine")) << "first asked for: being made";
+    MusicPlayer::FinishMaking();
+    EXPECT_TRUE(MusicPlayer::Track("Sunshine"));
+    BackgroundMusicSamples::Clear();
 }
 
 TEST_F(MenuPagesTest, TheCoinCounterCountsInTenStepsToTheNewBalance) {
