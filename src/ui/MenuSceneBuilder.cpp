@@ -191,6 +191,7 @@ void BuildSettings(Transform* content, UIMenu* menu) {
     UISprite* group = Panel(content, "SettingGroup", 440, 384);
     group->Place(UIAnchor::TopLeft, {20, -96});
     group->depth = 60;
+    group->color.a = 1;  // over the menu panel: the panel's title must not show through
     group->transform().SetLocalScale({1, 1, 1});
     menu->settingGroup = group->gameObject();
     Transform* g = &group->transform();

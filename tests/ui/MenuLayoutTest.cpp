@@ -15,6 +15,7 @@
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelItemUIVer2.h"
 #include "ui/MenuSceneBuilder.h"
+#include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
 
 namespace crashlab::testing {
@@ -65,6 +66,19 @@ class MenuLayout : public RunTest, public ::testing::WithParamInterface<Window> 
 };
 
 TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
+    // Two entries in each side column, as the reward and customisation screens add them.
+    UIMenu* menu = UITest::Find("MenuUI/UIMenuPage")->GetComponent<UIMenu>();
+    for (const char* name : {"Daily", "Wheel"})
+        ASSERT_TRUE(
+            AddMenuSideButton(*menu, MenuSide::Left, name, "menu_play", Color::white(), [] {}));
+    for (const char* name : {"Custom", "Music"})
+        ASSERT_TRUE(
+            AddMenuSideButton(*menu, MenuSide::Right, name, "menu_play", Color::white(), [] {}));
+    Frames(1);
+    const std::string side = "MenuUI/UIMenuPage/MenuContent/SideButtons";
+    ExpectLaidOut({"MenuUI/UIMenuPage/MenuContent/BtnSetting", "MenuUI/ButtonCoin",
+                   side + "Left/Daily", side + "Left/Wheel", side + "Right/Custom",
+                   side + "Right/Music", "MenuUI/UIMenuPage/MenuContent/MenuPanel"});
     ExpectLaidOut({"MenuUI/UIMenuPage/MenuContent/MenuPanel",
                    "MenuUI/UIMenuPage/MenuContent/BtnSetting", "MenuUI/ButtonCoin"});
     ControllerUIMenu::Instance()->SwitchState(MenuUIState::SelectLevel);
