@@ -466,8 +466,10 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
     Ref<UIGrid> gridRef = grid;
     Ref<UIScrollView> scrollRef = scroll;
     Ref<UILabel> titleRef = title;
-    layout->Add([listRef, panelRef, gridRef, scrollRef, titleRef](bool tall, const UIRect& rect) {
-        if (!listRef || !panelRef || !gridRef || !scrollRef || !titleRef) return;
+    Ref<UISelectLevel> selectRef = select;
+    layout->Add([listRef, panelRef, gridRef, scrollRef, titleRef, selectRef](bool tall,
+                                                                             const UIRect& rect) {
+        if (!listRef || !panelRef || !gridRef || !scrollRef || !titleRef || !selectRef) return;
         const float listHeight = 2 * kCellHeight + 24;
         float listWidth;
         if (tall) {
@@ -494,8 +496,8 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
                                                listHeight * (1 - pivot.y) - kCellHeight / 2 - 12,
                                                0});
         gridRef->Reposition();
-        // The content moved under the list: it starts again from its first card.
-        scrollRef->ResetPosition();
+        // The content moved under the list: back to where the player left it, or the start.
+        selectRef->RestoreScroll();
     });
     return select;
 }

@@ -44,13 +44,8 @@ void UISelectLevel::Build() {
     }
     ChooseLevel(PlayerPersistentData::SelectedLevelId());
     if (levelGrid) levelGrid->Reposition();
+    RestoreScroll();
     if (UIScrollView* scroll = levelScrollView.get()) {
-        scroll->ResetPosition();
-        const Vector3 saved = GameFlowData::posScrollView();
-        if (std::fabs(saved.x) >= kRestoreThreshold) {
-            scroll->SetPosition({saved.x, saved.y});
-            scroll->RestrictWithinBounds();
-        }
         if (!subscribed_) {
             Ref<UISelectLevel> self = this;
             stopToken_ = scroll->onStoppedMoving.Subscribe([self] {
@@ -60,6 +55,17 @@ void UISelectLevel::Build() {
         }
     }
     if (IsShow()) MakePictures();
+}
+
+void UISelectLevel::RestoreScroll() {
+    UIScrollView* scroll = levelScrollView.get();
+    if (!scroll) return;
+    scroll->ResetPosition();
+    const Vector3 saved = GameFlowData::posScrollView();
+    if (std::fabs(saved.x) >= kRestoreThreshold) {
+        scroll->SetPosition({saved.x, saved.y});
+        scroll->RestrictWithinBounds();
+    }
 }
 
 void UISelectLevel::SaveScroll() {

@@ -43,6 +43,9 @@ class UISelectLevel : public GameUI {
     void Back();
     // Saves the list's position in the flow data.
     void SaveScroll();
+    // Puts the list at its start, or where it was saved unless that is within 0.1 of the start
+    // (after the cards are built, and again whenever the list is laid out anew).
+    void RestoreScroll();
 
     void SShow() override;
     void Start() override;

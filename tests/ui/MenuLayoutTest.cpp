@@ -10,6 +10,7 @@
 #include "gameplay/RunFixture.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITest.h"
 #include "platform/ui/UIWidget.h"
 #include "ui/ControllerUIMenu.h"
@@ -92,6 +93,33 @@ TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
     for (size_t i = 0; i < 2; ++i) {
         const UIRect card = select->lstLevelItemUIVer2s[i]->GetComponent<UIWidget>()->worldRect();
         EXPECT_TRUE(Inside(card, list)) << "card " << i << " of the first column";
+    }
+}
+
+TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
+    auto select = [] {
+        ControllerUIMenu::Instance()->SwitchState(MenuUIState::SelectLevel);
+        return UITest::Find("MenuUI/UISelectLevelPage")->GetComponent<UISelectLevel>();
+    };
+    UIScrollView* scroll = select()->levelScrollView.get();
+    Frames(30);
+    const float start = scroll->position().x;  // the first card at the list's left edge
+    scroll->SetPosition({-150, 0});
+    scroll->onStoppedMoving();
+    EXPECT_FLOAT_EQ(GameFlowData::posScrollView().x, -150);
+    EXPECT_FLOAT_EQ(GameFlowData::posOffset().x, 150);
+
+    const float saved[] = {-150, -0.05f};
+    const float restored[] = {-150, start};
+    for (int i = 0; i < 2; ++i) {
+        GameFlowData::posScrollView({saved[i], 0, 0});
+        SceneManager::LoadScene("menu");
+        Frames(3);
+        root = UITest::Find("MenuUI")->GetComponent<UIRoot>();
+        root->readInput = false;
+        root->SetScreenSize(GetParam().width, GetParam().height);
+        Frames(2);
+        EXPECT_FLOAT_EQ(select()->levelScrollView->position().x, restored[i]) << saved[i];
     }
 }
 
