@@ -28,6 +28,7 @@ void LevelItemUIVer2::SetUp(CatalogueLevel* level) {
 
 void LevelItemUIVer2::ShowPicture() {
     if (pictureShown_ || !linkLevel) return;
+    pictureTried_ = true;
     std::string error;
     std::optional<Sprite> picture = LevelPictures::Get(*linkLevel, &error);
     if (!picture) {
@@ -50,7 +51,9 @@ void LevelItemUIVer2::UpdateLock() {
     const int32_t id = levelId();
     const bool owned = data && data->hasShopItem("LEVEL" + std::to_string(id), id);
     if (groupLock) groupLock->SetActive(!owned);
-    if (GameObject* price = groupPrice ? groupPrice.get() : lblPrice ? lblPrice->gameObject() : nullptr)
+    if (GameObject* price = groupPrice ? groupPrice.get()
+                            : lblPrice ? lblPrice->gameObject()
+                                       : nullptr)
         price->SetActive(!owned);
 }
 

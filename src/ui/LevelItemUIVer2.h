@@ -22,7 +22,7 @@ class LevelItemUIVer2 : public Behaviour {
     Ref<UITexture> sprLevelHUD;    // the level's picture
     Ref<UISprite> pictureStandIn;  // shown while there is no picture
     Ref<UILabel> lblLevelName, lblPrice;
-    Ref<GameObject> groupPrice;      // the price's backing, shown with the lock
+    Ref<GameObject> groupPrice;     // the price's backing, shown with the lock
     Ref<GameObject> groupLock;      // shown while the level is locked
     Ref<GameObject> groupSelected;  // shown on the chosen level
     Ref<CatalogueLevel> linkLevel;
@@ -32,6 +32,9 @@ class LevelItemUIVer2 : public Behaviour {
     // Shows the level's picture (made from the level when not cached yet).
     void ShowPicture();
     bool hasPicture() const { return pictureShown_; }
+    // Whether ShowPicture was called since the last ForgetPictureTry.
+    bool pictureTried() const { return pictureTried_; }
+    void ForgetPictureTry() { pictureTried_ = false; }
     void UpdateLock();
     void SetSelected(bool selected);
     void Click();
@@ -39,6 +42,7 @@ class LevelItemUIVer2 : public Behaviour {
 
   private:
     bool pictureShown_ = false;
+    bool pictureTried_ = false;
 };
 
 }  // namespace crashlab

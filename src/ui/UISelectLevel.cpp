@@ -54,7 +54,6 @@ void UISelectLevel::Build() {
             subscribed_ = true;
         }
     }
-    if (IsShow()) MakePictures();
 }
 
 void UISelectLevel::RestoreScroll() {
@@ -94,16 +93,24 @@ void UISelectLevel::Back() {
     if (c) c->SwitchState(MenuUIState::Menu);
 }
 
-void UISelectLevel::MakePictures() {
-    bool made = false;
-    for (const Ref<LevelItemUIVer2>& card : lstLevelItemUIVer2s)
-        if (card && !card->hasPicture()) {
-            card->ShowPicture();
-            made = true;
-        }
-    // The panel shows the chosen level's picture too, now that it exists.
-    if (made && _levelInfo && _levelInfo->choosingLevel)
-        _levelInfo->SetUp(_levelInfo->choosingLevel->levelID);
+bool UISelectLevel::MakePictures(size_t count) {
+    size_t made = 0;
+    for (const Ref<LevelItemUIVer2>& card : lstLevelItemUIVer2s) {
+        if (!card || card->hasPicture() || card->pictureTried()) continue;
+        if (made == count) return false;
+        card->ShowPicture();
+        ++made;
+        // The panel shows the chosen level's picture too, once it exists.
+        if (card->hasPicture() && _levelInfo && _levelInfo->choosingLevel &&
+            _levelInfo->choosingLevel.get() == card->linkLevel.get())
+            _levelInfo->SetUp(card->levelId());
+    }
+    return true;
+}
+
+void UISelectLevel::Update() {
+    // A card whose picture cannot be made (no renderer) is tried once per showing only.
+    if (IsShow() && !picturesDone_) picturesDone_ = MakePictures(1);
 }
 
 void UISelectLevel::SShow() {
@@ -111,7 +118,9 @@ void UISelectLevel::SShow() {
     if (!IsShow()) return;
     UpdateDisplayLevel();
     if (_levelInfo) _levelInfo->Refresh();
-    MakePictures();
+    for (const Ref<LevelItemUIVer2>& card : lstLevelItemUIVer2s)
+        if (card) card->ForgetPictureTry();
+    picturesDone_ = false;
 }
 
 }  // namespace crashlab

@@ -2,8 +2,9 @@
 // The level selection page: a card for every built-in level with a price of 0 or more, in the
 // level list's order, and the panel of the chosen level. The choice is stored; the list's scroll
 // position is kept in the flow data whenever it comes to rest and restored when the cards are
-// built again. The cards are built once per menu scene; their pictures are made the first time
-// the page shows.
+// built again. The cards are built once per menu scene; while the page shows, the cards that
+// have no picture yet get theirs, one a frame (a picture not in the cache yet is rendered from
+// its level, about 17 ms), so the page never stalls.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,10 +50,13 @@ class UISelectLevel : public GameUI {
 
     void SShow() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
-    void MakePictures();
+    // Gives at most `count` cards their picture; true when every card has one.
+    bool MakePictures(size_t count);
+    bool picturesDone_ = false;
     EventToken stopToken_{};
     bool subscribed_ = false;
 };
