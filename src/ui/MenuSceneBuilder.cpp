@@ -114,6 +114,7 @@ UIButton* BoundButton(Transform* parent, std::string_view name, std::string text
     ButtonLabel(button)->depth = depth + 1;
     Localize(ButtonLabel(button), std::move(textKey));
     ButtonLabel(button)->overflow = UIOverflow::Shrink;  // longer words in other languages
+    ButtonLabel(button)->wrap = false;                   // shrunk whole, never split
     button->Bind(std::forward<F>(onClick));
     return button;
 }
@@ -160,7 +161,9 @@ UIButtonCoin* BuildCoinCounter(Transform* root) {
 UIButton* SwitchButton(Transform* row, std::string_view name, UIMenu* menu, void (UIMenu::*click)(),
                        Ref<GameObject>& offMark) {
     Ref<UIMenu> self = menu;
-    UIButton* toggle = Button(row, name, "ON", 120, 64, kGreen, kBodySize);
+    UIButton* toggle = Button(row, name, "", 120, 64, kGreen, kBodySize);
+    ButtonLabel(toggle)->overflow = UIOverflow::Shrink;
+    Localize(ButtonLabel(toggle), "switch_on");
     toggle->GetComponent<UISprite>()->Place(UIAnchor::Right, {-16, 0});
     toggle->GetComponent<UISprite>()->depth = 62;
     ButtonLabel(toggle)->depth = 63;
@@ -171,8 +174,10 @@ UIButton* SwitchButton(Transform* row, std::string_view name, UIMenu* menu, void
     off->color = kRed;
     off->raycastTarget = false;
     off->depth = 64;
-    UILabel* text = Label(&off->transform(), "Label", "OFF", kBodySize, kLightText, true);
+    UILabel* text = Label(&off->transform(), "Label", "", kBodySize, kLightText, true);
     text->SetSize(110, 40);
+    text->overflow = UIOverflow::Shrink;
+    Localize(text, "switch_off");
     text->depth = 65;
     offMark = off->gameObject();
     return toggle;

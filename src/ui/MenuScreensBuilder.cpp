@@ -59,14 +59,16 @@ UIButton* OpenButton(const MenuScreensHost& host, std::string_view name, std::st
         &host.menuPanel->transform(), name, std::move(text), 210, 72, fill,
         [open = host.open, state] { open(state); }, host.menuPanel->depth + 1, 28);
     ButtonLabel(open)->overflow = UIOverflow::Shrink;  // longer words in other languages
+    ButtonLabel(open)->wrap = false;                   // shrunk whole, never split
     Localize(ButtonLabel(open), std::move(textKey));
     return open;
 }
 
-UISprite* Page(Transform* root, std::string_view name, const std::string& title) {
+UISprite* Page(Transform* root, std::string_view name, const std::string& titleKey) {
     UISprite* page = Panel(root, name, kPageWidth, kPageHeight);
     page->depth = 10;
-    UILabel* heading = Label(&page->transform(), "Title", title, 40, kLightText, true);
+    UILabel* heading = Label(&page->transform(), "Title", "", 40, kLightText, true);
+    Localize(heading, titleKey);
     heading->SetSize(700, 56);
     heading->Place(UIAnchor::Top, {0, -18});
     heading->depth = 11;
@@ -162,12 +164,13 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
 }
 
 void BuildShop(const MenuScreensHost& host) {
-    UISprite* page = Page(host.root, "MenuShopUI", "SHOP");
+    UISprite* page = Page(host.root, "MenuShopUI", "page_shop");
     auto* shop = page->gameObject()->AddComponent<MenuShopUI>();
     shop->makeEntry = MakeShopEntry;
     Transform* p = &page->transform();
     Ref<MenuShopUI> self = shop;
     const char* names[] = {"DOLLS", "VEHICLES", "KITS", "PROPS"};
+    const char* keys[] = {"shop_dolls", "shop_vehicles", "shop_kits", "shop_props"};
     for (int i = 0; i < 4; ++i) {
         UIButton* category = BoundButton(
             p, names[i], names[i], 200, 64, kGrey,
@@ -180,6 +183,8 @@ void BuildShop(const MenuScreensHost& host) {
             },
             11);
         category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 180, 0});
+        ButtonLabel(category)->overflow = UIOverflow::Shrink;
+        Localize(ButtonLabel(category), keys[i]);
         shop->categoryButtons[static_cast<size_t>(i)] = category->GetComponent<UISprite>();
     }
     UIScrollView* scroll = nullptr;
@@ -250,7 +255,7 @@ constexpr StatRow kStatRows[] = {
 };
 
 void BuildStats(const MenuScreensHost& host) {
-    UISprite* page = Page(host.root, "UIStat", "STATISTICS");
+    UISprite* page = Page(host.root, "UIStat", "page_stats");
     auto* stat = page->gameObject()->AddComponent<UIStat>();
     stat->page = page->gameObject();
     Transform* p = &page->transform();
@@ -353,7 +358,7 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
 }
 
 AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
-    UISprite* page = Page(host.root, "UIAchievement", "ACHIEVEMENTS");
+    UISprite* page = Page(host.root, "UIAchievement", "page_awards");
     auto* screen = page->gameObject()->AddComponent<UIAchievement>();
     screen->page = page->gameObject();
     screen->makeEntry = MakeAchievementEntry;

@@ -59,6 +59,15 @@ const char* const kTextKeys[] = {
     "level_bonus",
     "level_coins",
     "level_unlocks",
+    "page_shop",
+    "page_stats",
+    "page_awards",
+    "shop_dolls",
+    "shop_vehicles",
+    "shop_kits",
+    "shop_props",
+    "switch_on",
+    "switch_off",
 };
 
 std::set<std::string> Placeholders(const std::string& text) {

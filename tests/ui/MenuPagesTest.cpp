@@ -198,6 +198,25 @@ TEST_F(MenuPagesTest, MainMenuButtonsShareOneGuardAndTheSettingsAreStoredAndAppl
     Frames(20);
     menu->ClickLanguage(9);  // no such pack: nothing changes
     EXPECT_EQ(store().GetString("Language"), "German");
+    // The settings group opens, closes after its tween, and showing the page closes it at once.
+    menu->settingGroup = GameObject::Create("SettingGroup");
+    menu->settingGroup->AddComponent<UISprite>();
+    menu->settingGroup->SetActive(false);
+    Frames(40);
+    menu->ClickSetting();
+    EXPECT_TRUE(menu->settingOpen());
+    EXPECT_TRUE(menu->settingGroup->activeSelf());
+    Frames(40);
+    menu->ClickSetting();
+    EXPECT_FALSE(menu->settingOpen());
+    Frames(20);
+    EXPECT_FALSE(menu->settingGroup->activeSelf()) << "closed once its tween is over";
+    Frames(20);
+    menu->ClickSetting();
+    EXPECT_TRUE(menu->settingGroup->activeSelf());
+    p.controller->SetPage(MenuUIState::Menu, menu);
+    p.controller->SwitchState(MenuUIState::Menu);
+    EXPECT_FALSE(menu->settingGroup->activeSelf()) << "showing the menu closes the group";
     // The next menu scene starts in the stored language.
     flow->SelectLangpack("English");
     LocalizedLabel::ApplyStoredLanguage();
