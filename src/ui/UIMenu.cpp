@@ -21,7 +21,8 @@ bool UIMenu::Accept(float delay) {
 
 void UIMenu::Go(MenuUIState state) {
     ControllerUIMenu* c = controller ? controller.get() : ControllerUIMenu::Instance();
-    if (c) c->SwitchState(state);
+    // A page another screen has not built yet leaves the menu as it is, never an empty screen.
+    if (c && c->PageOf(state)) c->SwitchState(state);
 }
 
 void UIMenu::ClickPlay() {

@@ -175,6 +175,9 @@ TEST_F(MenuPagesTest, MainMenuButtonsShareOneGuardAndTheSettingsAreStoredAndAppl
     menu->ClickStat();  // the same guard: ignored
     EXPECT_EQ(p.controller->GetCurrentState(), MenuUIState::SelectLevel);
     Frames(14);  // past 0.3 s
+    menu->ClickSpin();  // no wheel page here: the menu stays as it is
+    EXPECT_EQ(p.controller->GetCurrentState(), MenuUIState::SelectLevel);
+    Frames(20);
     menu->ClickStat();
     EXPECT_EQ(p.controller->GetCurrentState(), MenuUIState::Stat);
 
