@@ -33,9 +33,11 @@ GROUNDS = [
     ("Snow", "#E4ECF2", False),
 ]
 
-# Background music: names of sound recipes in content/sounds. None ships yet; the choice is
-# stored and the menu plays the track once a recipe of that name exists.
-MUSIC = ["MusicCalm", "MusicDrive", "MusicRetro", "MusicNight"]
+# Background music: the menu's background tracks (content/music/tracks.json), in their order, so
+# a stored choice names the same track for the menu and for the customisation screen.
+MUSIC = [t["clip"] for t in json.loads(
+    (pathlib.Path(__file__).resolve().parents[2] / "content" / "music" / "tracks.json").read_text())
+    ["background"]]
 
 OUTLINE = "#B8C4CC"
 

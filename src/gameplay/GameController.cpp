@@ -365,7 +365,10 @@ void GameController::startSimulate(float amount) {
     if (useKitButton) useKitButton->SetActive(static_cast<bool>(currentKit));
     if (ejectButton) ejectButton->SetActive(static_cast<bool>(currentVehicle));
     SetState(GAMESTATE::SIMULATING);
-    if (gFData) gFData->ResetFreeTrialList();
+    if (gFData) {
+        gFData->ResetFreeTrialList();
+        gFData->isFreeTrialLevel = false;  // the trial of a level is one launch
+    }
 }
 
 void GameController::UseKit() {

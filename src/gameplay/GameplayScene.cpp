@@ -153,13 +153,7 @@ void ChooseLevel(GameFlowData& flow) {
 
 void BuildGameplayScene(Scene&) {
     SceneTemplates().Clear();
-    Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
-    for (int a : {kVehicleLayer, kVehicleSideLayer}) {
-        for (int b : {kVehicleLayer, kVehicleSideLayer}) Physics::IgnoreLayerCollision(a, b);
-        Physics::IgnoreLayerCollision(a, kDollLayer, a == kVehicleSideLayer);
-    }
-    // Blood splats are found by queries only; nothing touches them, so they cost no contact tests.
-    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kBloodLayer, layer);
+    SetRunLayerRules();
 
     // The player's chosen sky, or the level's own (LevelLook).
     GameObject* sky = GameObject::Create("Sky");
@@ -217,6 +211,16 @@ void BuildGameplayScene(Scene&) {
 }
 
 }  // namespace
+
+void SetRunLayerRules() {
+    Physics::IgnoreLayerCollision(kDollLayer, kDollLayer);
+    for (int a : {kVehicleLayer, kVehicleSideLayer}) {
+        for (int b : {kVehicleLayer, kVehicleSideLayer}) Physics::IgnoreLayerCollision(a, b);
+        Physics::IgnoreLayerCollision(a, kDollLayer, a == kVehicleSideLayer);
+    }
+    // Blood splats are found by queries only; nothing touches them, so they cost no contact tests.
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kBloodLayer, layer);
+}
 
 void RegisterGameplayScene() {
     SceneManager::RegisterScene(std::string(kGameplaySceneName), kGameplaySceneIndex,

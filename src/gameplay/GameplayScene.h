@@ -28,6 +28,10 @@ inline constexpr int kVehicleSideLayer = 11;
 // Layer of the blood splats left by impact effects.
 inline constexpr int kBloodLayer = 12;
 
+// The collision rules between the layers of dolls, vehicles and blood that every scene with a
+// doll or a vehicle needs (the run scene, the menu's backdrop).
+void SetRunLayerRules();
+
 // Registers "gameplay" with the scene manager of the current engine. Safe to call again.
 void RegisterGameplayScene();
 

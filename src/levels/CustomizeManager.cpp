@@ -70,8 +70,12 @@ void CustomizeManager::Element(const crashlab::Element& sample) {
 }
 
 void CustomizeManager::BackgroundMusic(const crashlab::BackgroundMusic& sample) {
-    SettingsStore::Shared().SetInt(kBackgroundMusicKey, sample.id);
-    onBgMusicChange(sample.id);
+    BackgroundMusic(sample.id);
+}
+
+void CustomizeManager::BackgroundMusic(int32_t id) {
+    SettingsStore::Shared().SetInt(kBackgroundMusicKey, id);
+    onBgMusicChange(id);
 }
 
 }  // namespace crashlab

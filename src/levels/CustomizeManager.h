@@ -42,6 +42,9 @@ class CustomizeManager {
     static void GroundColor(const crashlab::GroundColor& sample);
     static void Element(const crashlab::Element& sample);
     static void BackgroundMusic(const crashlab::BackgroundMusic& sample);
+    // The same by the track's id (the menu's tracks, progression/BackgroundMusic.h, in the
+    // samples' order).
+    static void BackgroundMusic(int32_t id);
 
     // The samples offered: those handed in, else the catalogue's, else none.
     static const CustomizeSamples& Samples();

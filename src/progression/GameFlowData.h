@@ -119,6 +119,9 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     // ---- free trials ----------------------------------------------------------------------
     FreeTrialList freeTrialItem;
     bool isFreeTrialItem = false;  // a trial was granted in this gameplay scene
+    // The level to load is played on trial (not owned): set by the menu when it starts the level,
+    // cleared when a run on it is launched.
+    bool isFreeTrialLevel = false;
     Event<const FreeTrialList&> OnAddFreeTrialItem;
 
     // Adds the entry unless this very entry is listed; then sets isFreeTrialItem and raises

@@ -1,6 +1,8 @@
 #include "ui/MenuScreensBuilder.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,9 +15,9 @@
 #include "services/ScreenStyle.h"
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
-#include "ui/CustomizeScreenBuilder.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/MenuShopUI.h"
-#include "ui/RewardScreensBuilder.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
 #include "ui/UIStat.h"
@@ -26,9 +28,9 @@ namespace {
 using namespace style;
 
 constexpr float kPageWidth = 1180;
-constexpr float kPageHeight = 660;
+constexpr float kPageHeight = 560;  // clear of the top bar and the banner
 constexpr float kListWidth = 1130;
-constexpr float kListHeight = 480;
+constexpr float kListHeight = 400;
 constexpr float kShopCellWidth = 188;
 constexpr float kShopCellHeight = 220;
 constexpr float kAchievementCellHeight = 124;
@@ -43,15 +45,55 @@ UIButton* BoundButton(Transform* parent, std::string_view name, std::string text
     return button;
 }
 
-UISprite* Page(Transform* root, std::string_view name, const std::string& title) {
+// The page's way back to the main menu, top left.
+void BackButton(Transform* page, const MenuScreensHost& host) {
+    UIButton* back = BoundButton(page, "Back", "Back", 160, 64, kOrange, host.back, 11);
+    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
+    Localize(ButtonLabel(back), "menu_back");
+}
+
+// A main menu button that opens a page.
+UIButton* OpenButton(const MenuScreensHost& host, std::string_view name, std::string text,
+                     std::string textKey, Color fill, MenuUIState state) {
+    UIButton* open = BoundButton(
+        &host.menuPanel->transform(), name, std::move(text), 210, 72, fill,
+        [open = host.open, state] { open(state); }, host.menuPanel->depth + 1, 28);
+    ButtonLabel(open)->overflow = UIOverflow::Shrink;  // longer words in other languages
+    ButtonLabel(open)->wrap = false;                   // shrunk whole, never split
+    Localize(ButtonLabel(open), std::move(textKey));
+    return open;
+}
+
+UISprite* Page(Transform* root, std::string_view name, const std::string& titleKey) {
     UISprite* page = Panel(root, name, kPageWidth, kPageHeight);
     page->depth = 10;
-    UILabel* heading = Label(&page->transform(), "Title", title, 40, kLightText, true);
+    UILabel* heading = Label(&page->transform(), "Title", "", 40, kLightText, true);
+    Localize(heading, titleKey);
     heading->SetSize(700, 56);
     heading->Place(UIAnchor::Top, {0, -18});
     heading->depth = 11;
     page->gameObject()->SetActive(false);
     return page;
+}
+
+// The page fills a tall window's narrow root, between the top bar and the banner.
+constexpr float kTallPageMargin = 20;
+constexpr float kTallPageHeight = 1090;
+
+void FitPage(const MenuScreensHost& host, UISprite* page) {
+    if (!host.layout) return;
+    Ref<UISprite> ref = page;
+    host.layout->Add([ref](bool tall, const UIRect& rect) {
+        if (!ref) return;
+        if (tall) {
+            ref->SetSize(rect.width() - 2 * kTallPageMargin,
+                         std::min(kTallPageHeight, rect.height() - 190));
+            ref->transform().SetLocalPosition({0, -15, 0});
+        } else {
+            ref->SetSize(kPageWidth, kPageHeight);
+            ref->transform().SetLocalPosition({0, -14, 0});
+        }
+    });
 }
 
 // A clipped, dragged list area at the bottom of a page, with a grid whose first cell sits at the
@@ -121,15 +163,14 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
     return entry;
 }
 
-void BuildShop(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "MenuShopUI", "SHOP");
+void BuildShop(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "MenuShopUI", "page_shop");
     auto* shop = page->gameObject()->AddComponent<MenuShopUI>();
-    shop->menuPanel = menuPanel->gameObject();
-    shop->dialog = page->gameObject();
     shop->makeEntry = MakeShopEntry;
     Transform* p = &page->transform();
     Ref<MenuShopUI> self = shop;
     const char* names[] = {"DOLLS", "VEHICLES", "KITS", "PROPS"};
+    const char* keys[] = {"shop_dolls", "shop_vehicles", "shop_kits", "shop_props"};
     for (int i = 0; i < 4; ++i) {
         UIButton* category = BoundButton(
             p, names[i], names[i], 200, 64, kGrey,
@@ -141,33 +182,51 @@ void BuildShop(Transform* root, UISprite* menuPanel) {
                 if (i == 3) self->ShowShopProp();
             },
             11);
-        category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 220, 0});
+        category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 180, 0});
+        ButtonLabel(category)->overflow = UIOverflow::Shrink;
+        Localize(ButtonLabel(category), keys[i]);
         shop->categoryButtons[static_cast<size_t>(i)] = category->GetComponent<UISprite>();
     }
     UIScrollView* scroll = nullptr;
     shop->grid = ListArea(p, kShopCellWidth, kShopCellHeight, 6, &scroll);
     shop->scrollView = scroll;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->hide();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
-    // The coins, so the player sees what a purchase costs.
-    UILabel* coins = Label(p, "Coins", "", kNumberSize, kOrange, true);
-    coins->SetSize(260, 44);
-    coins->Place(UIAnchor::TopRight, {-20, -24});
-    coins->depth = 11;
-    shop->lbCoins = coins;
+    FitPage(host, page);
+    if (host.layout) {
+        Ref<UIGrid> grid = shop->grid;
+        Ref<UIScrollView> scrollRef = scroll;
+        std::vector<Ref<UISprite>> categories(shop->categoryButtons.begin(),
+                                              shop->categoryButtons.end());
+        host.layout->Add([grid, scrollRef, categories](bool tall, const UIRect&) {
+            if (!grid || !scrollRef) return;
+            // Three to a row under the categories in a tall window, six in a wide one.
+            const int perLine = tall ? 3 : 6;
+            const float listWidth = tall ? 640 : kListWidth;
+            const float listHeight = tall ? 850 : kListHeight;
+            for (size_t i = 0; i < categories.size(); ++i)
+                if (UISprite* button = categories[i].get()) {
+                    button->SetSize(tall ? 150 : 200, 64);
+                    const float x = (static_cast<float>(i) - 1.5f) * (tall ? 160 : 220);
+                    button->transform().SetLocalPosition({x, tall ? 420.0f : 180.0f, 0});
+                }
+            auto* view = scrollRef->GetComponent<UISprite>();
+            view->SetSize(listWidth, listHeight);
+            grid->maxPerLine = perLine;
+            const float used = kShopCellWidth * static_cast<float>(perLine);
+            grid->transform().SetLocalPosition(
+                {-used / 2 + kShopCellWidth / 2, listHeight / 2 - kShopCellHeight / 2 - 8, 0});
+            grid->Reposition();
+            scrollRef->ResetPosition();
+        });
+    }
+    BackButton(p, host);
+    // The menu's coin counter stays in the corner above the page, so the player sees what a
+    // purchase costs; the page needs no balance of its own.
 
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnShop", "SHOP", 210, 72, kOrange,
-        [self] {
-            if (self) self->ShowShopChar();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({-230, -170, 0});
+    host.addPage(MenuUIState::Shop, page->gameObject(), [self] {
+        if (self) self->ShowShopChar();
+    });
+    UIButton* open = OpenButton(host, "BtnShop", "SHOP", "menu_shop", kOrange, MenuUIState::Shop);
+    open->transform().SetLocalPosition({-230, -136, 0});
 }
 
 struct StatRow {
@@ -195,21 +254,22 @@ constexpr StatRow kStatRows[] = {
     {[] { return StatsManager::STAT_totalDismemberments(); }, "Limbs severed"},
 };
 
-void BuildStats(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "UIStat", "STATISTICS");
+void BuildStats(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "UIStat", "page_stats");
     auto* stat = page->gameObject()->AddComponent<UIStat>();
-    stat->menuPanel = menuPanel->gameObject();
     stat->page = page->gameObject();
     Transform* p = &page->transform();
     constexpr int kPerColumn = 9;
-    constexpr float kRowHeight = 56;
+    constexpr float kRowHeight = 52;
     int index = 0;
+    std::vector<Ref<UISprite>> bands;
     for (const StatRow& row : kStatRows) {
         const float x = index < kPerColumn ? -290 : 290;
-        const float y = 170 - kRowHeight * static_cast<float>(index % kPerColumn);
+        const float y = 178 - kRowHeight * static_cast<float>(index % kPerColumn);
         UISprite* band = Card(p, "Row", 540, kRowHeight - 8);
         band->transform().SetLocalPosition({x, y, 0});
         band->depth = 11;
+        bands.emplace_back(band);
         UILabel* name = Label(&band->transform(), "Name", row.title, 22, kDarkText);
         name->SetSize(380, 36);
         name->alignment = UITextAlign::Left;
@@ -224,20 +284,25 @@ void BuildStats(Transform* root, UISprite* menuPanel) {
         ++index;
     }
     Ref<UIStat> self = stat;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->Back();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnStats", "STATS", 210, 72, kBlue,
-        [self] {
-            if (self) self->Show();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({0, -170, 0});
+    BackButton(p, host);
+    FitPage(host, page);
+    if (host.layout)
+        host.layout->Add([bands](bool tall, const UIRect&) {
+            // One column in a tall window, two side by side in a wide one.
+            for (size_t i = 0; i < bands.size(); ++i) {
+                UISprite* band = bands[i].get();
+                if (!band) continue;
+                const auto row = static_cast<float>(tall ? i : i % kPerColumn);
+                const float x = tall ? 0.0f : (i < kPerColumn ? -290.0f : 290.0f);
+                const float y = (tall ? 420.0f : 178.0f) - kRowHeight * row;
+                band->transform().SetLocalPosition({x, y, 0});
+            }
+        });
+    host.addPage(MenuUIState::Stat, page->gameObject(), [self] {
+        if (self) self->Show();
+    });
+    UIButton* open = OpenButton(host, "BtnStats", "STATS", "menu_stats", kBlue, MenuUIState::Stat);
+    open->transform().SetLocalPosition({0, -136, 0});
 }
 
 AchievementItem* MakeAchievementEntry(Transform* parent) {
@@ -292,10 +357,9 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     return entry;
 }
 
-void BuildAchievements(Transform* root, UISprite* menuPanel) {
-    UISprite* page = Page(root, "UIAchievement", "ACHIEVEMENTS");
+AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
+    UISprite* page = Page(host.root, "UIAchievement", "page_awards");
     auto* screen = page->gameObject()->AddComponent<UIAchievement>();
-    screen->menuPanel = menuPanel->gameObject();
     screen->page = page->gameObject();
     screen->makeEntry = MakeAchievementEntry;
     Transform* p = &page->transform();
@@ -303,21 +367,34 @@ void BuildAchievements(Transform* root, UISprite* menuPanel) {
     screen->grid = ListArea(p, kListWidth - 20, kAchievementCellHeight, 1, &scroll);
     screen->scrollView = scroll;
     Ref<UIAchievement> self = screen;
-    UIButton* back = BoundButton(
-        p, "Back", "Back", 160, 64, kOrange,
-        [self] {
-            if (self) self->Back();
-        },
-        11);
-    back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
-
-    UIButton* open = BoundButton(
-        &menuPanel->transform(), "BtnAchievements", "AWARDS", 210, 72, kGreen,
-        [self] {
-            if (self) self->Show();
-        },
-        menuPanel->depth + 1, 28);
-    open->transform().SetLocalPosition({230, -170, 0});
+    BackButton(p, host);
+    if (host.layout) {
+        // The entries are as wide as a full bar (AchievementItem::kBarWidth): a tall window shows
+        // the page whole, scaled to its width.
+        Ref<UISprite> ref = page;
+        Ref<UIScrollView> scrollRef = scroll;
+        host.layout->Add([ref, scrollRef](bool tall, const UIRect& rect) {
+            if (!ref || !scrollRef) return;
+            const float scale = tall ? std::min(1.0f, (rect.width() - 16) / kPageWidth) : 1.0f;
+            // On the page's holder: the page's own scale belongs to its entrance tween.
+            Transform* holder = ref->transform().parent();
+            if (holder) holder->SetLocalScale({scale, scale, 1});
+            // Scaled down, the page can be taller: the list grows into the window's height.
+            const float height = tall ? (rect.height() - 190) / scale : kPageHeight;
+            ref->SetSize(kPageWidth, height);
+            ref->transform().SetLocalPosition({0, tall ? -15 / scale : -14, 0});
+            if (auto* view = scrollRef->GetComponent<UISprite>())
+                view->SetSize(kListWidth, height - (kPageHeight - kListHeight));
+            scrollRef->ResetPosition();
+        });
+    }
+    host.addPage(MenuUIState::Achievement, page->gameObject(), [self] {
+        if (self) self->Show();
+    });
+    UIButton* open = OpenButton(host, "BtnAchievements", "AWARDS", "menu_awards", kGreen,
+                                MenuUIState::Achievement);
+    open->transform().SetLocalPosition({230, -136, 0});
+    UISprite* menuPanel = host.menuPanel;
     // The badge on the button's corner.
     auto* dot = GameObject::Create("Badge", &open->transform())->AddComponent<UISprite>();
     dot->color = kRed;
@@ -332,22 +409,15 @@ void BuildAchievements(Transform* root, UISprite* menuPanel) {
     badge->badge = dot->gameObject();
     badge->lbCount = count;
     screen->badge = badge;
+    return badge;
 }
 
 }  // namespace
 
-void BuildMenuScreens(Transform* root, UISprite* menuPanel) {
-    BuildShop(root, menuPanel);
-    BuildStats(root, menuPanel);
-    BuildAchievements(root, menuPanel);
-    BuildRewardScreens(root, menuPanel);
-    Ref<Transform> under = root;
-    Ref<UISprite> panel = menuPanel;
-    BoundButton(
-        &menuPanel->transform(), "BtnCustomize", "LOOKS", 150, 64, kBlue,
-        [under, panel] { OpenCustomizeScreen(under.get(), panel.get()); }, menuPanel->depth + 1)
-        ->transform()
-        .SetLocalPosition({285, 195, 0});
+AchievementBadge* BuildMenuScreens(const MenuScreensHost& host) {
+    BuildShop(host);
+    BuildStats(host);
+    return BuildAchievements(host);
 }
 
 }  // namespace crashlab

@@ -1,12 +1,12 @@
 #pragma once
 // The menu page's reward screens (daily reward, reward wheel, online bonus, seasonal event) and
-// the row of buttons that opens them, above the menu panel. The daily reward opens by itself when
+// their buttons in the main menu's left side column. The daily reward opens by itself when
 // today's reward is still to be claimed.
 namespace crashlab {
 
 class Transform;
-class UISprite;
+class UIMenu;
 
-void BuildRewardScreens(Transform* root, UISprite* menuPanel);
+void BuildRewardScreens(Transform* root, UIMenu& menu);
 
 }  // namespace crashlab

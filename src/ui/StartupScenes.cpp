@@ -27,7 +27,7 @@
 #include "ui/LoadUIAsync.h"
 #include "ui/LoadingManager.h"
 #include "ui/LoadingUI.h"
-#include "ui/MenuScreensBuilder.h"
+#include "ui/MenuSceneBuilder.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenLook.h"
 #include "ui/SettingsRecoveryNotice.h"
@@ -190,30 +190,6 @@ void BuildBootScene(Scene&) {
     GameObject::Create("LoadUIAsync")->AddComponent<LoadUIAsync>();
 }
 
-void BuildMenuScene(Scene&) {
-    GameObject* root = Page("MenuUI");
-    UISprite* panel = Card(&root->transform(), "CRASHLAB", 760, 480);
-    auto* line = MakeLabel("Subtitle", &panel->transform(), 28, LookLight());
-    line->SetSize(680, 44);
-    line->transform().SetLocalPosition({0, 70, 0});
-    line->SetText("Launch the doll and break everything");
-    UISprite* play = Button("BtnPlay", &panel->transform(), "PLAY", LookGreen());
-    play->transform().SetLocalPosition({0, -40, 0});
-    play->GetComponent<UIButton>()->Bind([] {
-        if (GameFlowData* flow = GameFlowData::Instance()) {
-            flow->currentPlayMode = PlayMode::Normal;
-            for (const Ref<CatalogueLevel>& entry : flow->levelList)
-                if (entry && entry->GetComponent<Level>()) {
-                    flow->levelPrefab = entry.get();  // level 0: the first of the catalogue
-                    break;
-                }
-        }
-        LoadUIAsync::Open(std::string(kGameplaySceneName));
-    });
-    BuildMenuScreens(&root->transform(), panel);
-    GameObject::Create("SettingsRecoveryNotice")->AddComponent<SettingsRecoveryNotice>();
-}
-
 void BuildBackPage(const char* name, const char* title, const char* text) {
     GameObject* root = Page(name);
     UISprite* panel = Card(&root->transform(), title, 760, 380);
@@ -233,6 +209,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("startup", kStartupSceneIndex, BuildStartupScene);
     SceneManager::RegisterScene("boot", kBootSceneIndex, BuildBootScene);
     RegisterGameplayScene();
+    RegisterRunMusic();
     SceneManager::RegisterScene("menu", kMenuSceneIndex, BuildMenuScene);
     SceneManager::RegisterScene("editor", kEditorSceneIndex, [](Scene&) {
         BuildBackPage("EditorUI", "EDITOR", "The level editor is not in this version yet.");

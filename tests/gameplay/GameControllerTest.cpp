@@ -109,6 +109,18 @@ TEST_F(GameControllerTest, ChangingTheDollKeepsThePoseAndAResetRebuildsTheLastSe
     EXPECT_EQ(gc->lastKitID, -1);
 }
 
+TEST_F(GameControllerTest, ALevelOnTrialStaysOnTrialUntilARunIsLaunched) {
+    flow->isFreeTrialLevel = true;  // the menu started the level on trial
+    Start();
+    gc->createDoll(1);
+    gc->selectProps();
+    gc->readySimulate();
+    gc->resetSimulate();
+    EXPECT_TRUE(flow->isFreeTrialLevel) << "set-up and reset are not a launch";
+    gc->startSimulate(0.5f);
+    EXPECT_FALSE(flow->isFreeTrialLevel);
+}
+
 // The countdown waits 1 s of game time for the doll to rest, then counts 3.5 s of real time
 // whatever the time scale; the offer that follows stops time and stands for 4 real seconds.
 TEST_F(GameControllerTest, CountdownAndOfferRunInRealTimeAndEndTheRun) {

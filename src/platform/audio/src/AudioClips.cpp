@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/audio/MusicRecipe.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Files.h"
@@ -63,12 +64,20 @@ std::shared_ptr<const AudioClip> AudioClips::Load(std::string_view name, std::st
     const fs::path folder = SoundsFolder();
     const fs::path wav = folder / (std::string(name) + ".wav");
     const fs::path recipeFile = folder / (std::string(name) + ".json");
+    const fs::path musicFile = Files::ContentFolder() / "music" / (std::string(name) + ".json");
     std::error_code ec;
     if (fs::exists(wav, ec)) return AudioClip::LoadWav(wav, std::string(name), error);
+    if (!fs::exists(recipeFile, ec) && fs::exists(musicFile, ec)) {
+        // A music track: its notes are checked now, the track is made when first played.
+        auto track = LoadMusicRecipe(musicFile, name, error);
+        if (!track) return nullptr;
+        return AudioClip::Deferred(std::string(name),
+                                   [track = std::move(*track)] { return SynthesizeSound(track); });
+    }
     if (!fs::exists(recipeFile, ec)) {
         if (error)
-            *error = "no sound \"" + std::string(name) + "\": neither " + wav.string() + " nor " +
-                     recipeFile.string() + " exists";
+            *error = "no sound \"" + std::string(name) + "\": neither " + wav.string() + ", " +
+                     recipeFile.string() + " nor " + musicFile.string() + " exists";
         return nullptr;
     }
     // The recipe is read and checked now, so a mistake in it is reported at load; the sound is

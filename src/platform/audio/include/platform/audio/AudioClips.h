@@ -1,7 +1,8 @@
 #pragma once
 // The game's clips by name. A name stands for content/sounds/<Name>.wav (a recording) or, when
-// there is none, content/sounds/<Name>.json (a recipe, synthesised on first use). Each clip is
-// loaded once per content folder and shared. Main thread only.
+// there is none, content/sounds/<Name>.json (a recipe, synthesised on first use), or else
+// content/music/<Name>.json (a music track of notes, MusicRecipe.h). Each clip is loaded once per
+// content folder and shared. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,0 +1,130 @@
+// The menu scene's layout in wide and tall windows: the main menu's panel, settings and coins
+// inside the screen and apart, and on the level selection the title, the back button, the coins,
+// the list and the level panel apart, with both rows of cards inside the list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gameplay/RunFixture.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITest.h"
+#include "platform/ui/UIWidget.h"
+#include "ui/ControllerUIMenu.h"
+#include "ui/LevelItemUIVer2.h"
+#include "ui/MenuSceneBuilder.h"
+#include "ui/UIDailyReward.h"
+#include "ui/UIMenu.h"
+#include "ui/UISelectLevel.h"
+
+namespace crashlab::testing {
+namespace {
+
+struct Window {
+    const char* name;
+    int width, height;
+};
+
+class MenuLayout : public RunTest, public ::testing::WithParamInterface<Window> {
+  protected:
+    UIRoot* root = nullptr;
+    void SetUp() override {
+        RunTest::SetUp();
+        SceneManager::RegisterScene("menu", 3, BuildMenuScene);
+        SceneManager::LoadScene("menu");
+        Frames(2);
+        GameObject* top = UITest::Find("MenuUI");
+        ASSERT_TRUE(top);
+        root = top->GetComponent<UIRoot>();
+        root->readInput = false;
+        root->SetScreenSize(GetParam().width, GetParam().height);
+        Frames(2);
+        // A fresh player's first menu opens on the daily reward; the layout is of what is behind.
+        for (UIDailyReward* daily : FindObjectsOfType<UIDailyReward>()) daily->Close();
+        Frames(2);
+    }
+    UIRect RectOf(const std::string& path) {
+        auto* widget = UITest::FindWidget<UIWidget>(path);
+        EXPECT_TRUE(widget && widget->gameObject()->activeInHierarchy()) << path << " shown";
+        return widget ? widget->worldRect() : UIRect{};
+    }
+    static bool Inside(const UIRect& r, const UIRect& in) {
+        return r.xMin >= in.xMin - 0.01f && r.xMax <= in.xMax + 0.01f &&
+               r.yMin >= in.yMin - 0.01f && r.yMax <= in.yMax + 0.01f;
+    }
+    void ExpectLaidOut(const std::vector<std::string>& paths) {
+        std::vector<UIRect> rects;
+        for (const std::string& p : paths) rects.push_back(RectOf(p));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(Inside(rects[i], root->rect())) << paths[i] << " inside the screen";
+            for (size_t k = i + 1; k < rects.size(); ++k) {
+                const UIRect &r = rects[i], &o = rects[k];
+                EXPECT_TRUE(r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin ||
+                            o.yMax <= r.yMin)
+                    << paths[i] << " clear of " << paths[k];
+            }
+        }
+    }
+};
+
+TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
+    // The reward screens' entries in the left column, the customisation's in the right one.
+    const std::string side = "MenuUI/UIMenuPage/MenuContent/SideButtons";
+    ExpectLaidOut({"MenuUI/UIMenuPage/MenuContent/BtnSetting", "MenuUI/ButtonCoin",
+                   side + "Left/BtnDaily", side + "Left/BtnWheel", side + "Left/BtnBonus",
+                   side + "Left/BtnEvent", side + "Right/BtnCustomize",
+                   "MenuUI/UIMenuPage/MenuContent/MenuPanel"});
+    ExpectLaidOut({"MenuUI/UIMenuPage/MenuContent/MenuPanel",
+                   "MenuUI/UIMenuPage/MenuContent/BtnSetting", "MenuUI/ButtonCoin"});
+    ControllerUIMenu::Instance()->SwitchState(MenuUIState::SelectLevel);
+    Frames(30);
+    const std::string page = "MenuUI/UISelectLevelPage/SelectLevelContent/";
+    ExpectLaidOut({page + "Title", page + "Back", "MenuUI/ButtonCoin", page + "LevelList",
+                   page + "UILevelInfo"});
+    const UIRect list = RectOf(page + "LevelList");
+    auto* select = UITest::Find("MenuUI/UISelectLevelPage")->GetComponent<UISelectLevel>();
+    ASSERT_GE(select->lstLevelItemUIVer2s.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const UIRect card = select->lstLevelItemUIVer2s[i]->GetComponent<UIWidget>()->worldRect();
+        EXPECT_TRUE(Inside(card, list)) << "card " << i << " of the first column";
+    }
+}
+
+TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
+    auto select = [] {
+        ControllerUIMenu::Instance()->SwitchState(MenuUIState::SelectLevel);
+        return UITest::Find("MenuUI/UISelectLevelPage")->GetComponent<UISelectLevel>();
+    };
+    UIScrollView* scroll = select()->levelScrollView.get();
+    Frames(30);
+    const float start = scroll->position().x;  // the first card at the list's left edge
+    scroll->SetPosition({-150, 0});
+    scroll->onStoppedMoving();
+    EXPECT_FLOAT_EQ(GameFlowData::posScrollView().x, -150);
+    EXPECT_FLOAT_EQ(GameFlowData::posOffset().x, 150);
+
+    const float saved[] = {-150, -0.05f};
+    const float restored[] = {-150, start};
+    for (int i = 0; i < 2; ++i) {
+        GameFlowData::posScrollView({saved[i], 0, 0});
+        SceneManager::LoadScene("menu");
+        Frames(3);
+        root = UITest::Find("MenuUI")->GetComponent<UIRoot>();
+        root->readInput = false;
+        root->SetScreenSize(GetParam().width, GetParam().height);
+        Frames(2);
+        EXPECT_FLOAT_EQ(select()->levelScrollView->position().x, restored[i]) << saved[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuLayout,
+                         ::testing::Values(Window{"wide_1280x720", 1280, 720},
+                                           Window{"full_hd_1920x1080", 1920, 1080},
+                                           Window{"tall_720x1280", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace crashlab::testing
