@@ -328,7 +328,7 @@ TEST_F(ParticleSystemTest, ByDefaultParticlesHitTheCollidersOfThePhysicsScene) {
 }
 
 // Droplets thrown up from just above a ground of one long segment, as blood is, come down on its
-// surface (to within its box's collision margin, under a pixel), never through it.
+// surface, never through it.
 TEST_F(ParticleSystemTest, DropletsThrownUpOffAGroundChainLandOnItsSurface) {
     GameObject* ground = GameObject::Create("Ground");
     ground->AddComponent<ChainCollider>()->SetPoints({{-80, 0}, {420, 0}});
@@ -350,11 +350,11 @@ TEST_F(ParticleSystemTest, DropletsThrownUpOffAGroundChainLandOnItsSurface) {
         Frames(1);
         for (const Particle& q : p->particles()) lowest = std::min(lowest, q.position.y);
     }
-    EXPECT_GE(lowest, -0.05f);
+    EXPECT_GE(lowest, 0.0f);
     EXPECT_EQ(log->hits.size(), 40u);
     for (const auto& [name, point] : log->hits) {
         EXPECT_EQ(name, "Ground");
-        EXPECT_NEAR(point.y, 0, 0.05f);
+        EXPECT_NEAR(point.y, 0, 1e-3f);
     }
     EXPECT_EQ(p->particleCount(), 0);
 }

@@ -14,13 +14,6 @@
 namespace crashlab {
 namespace {
 
-// The solid collider that holds `point`, if any (triggers are not solids).
-Collider* SolidAt(Vector3 point, int layerMask) {
-    const std::vector<Collider*> found =
-        Physics::OverlapSphere(point, 1e-4f, layerMask, QueryTriggerInteraction::Ignore);
-    return found.empty() ? nullptr : found.front();
-}
-
 // The scene's colliders, through the physics layer's ray query. Triggers are not surfaces.
 std::optional<ParticleHit> PhysicsQuery(Vector3 from, Vector3 to, int layerMask) {
     const Vector3 move = to - from;
@@ -28,25 +21,8 @@ std::optional<ParticleHit> PhysicsQuery(Vector3 from, Vector3 to, int layerMask)
     if (length <= 0) return std::nullopt;
     auto hit =
         Physics::Raycast(from, move / length, length, layerMask, QueryTriggerInteraction::Ignore);
-    if (hit && hit->collider)
-        return ParticleHit{hit->point, hit->normal, hit->collider->gameObject()};
-    // The ray cast can miss a very long box (a flat ground of one long segment), and a particle
-    // must not sink through it unseen. A move from open air into a solid crossed its surface
-    // all the same: halving the move finds the crossing to well under a millimetre. The normal
-    // is taken against the move, which is what a drop that dies or stops on impact needs.
-    Collider* solid = SolidAt(to, layerMask);
-    if (!solid || SolidAt(from, layerMask)) return std::nullopt;
-    Vector3 outside = from, inside = to;
-    for (int i = 0; i < 16; ++i) {
-        const Vector3 mid = (outside + inside) * 0.5f;
-        if (Collider* c = SolidAt(mid, layerMask)) {
-            inside = mid;
-            solid = c;
-        } else {
-            outside = mid;
-        }
-    }
-    return ParticleHit{outside, move / -length, solid->gameObject()};
+    if (!hit || !hit->collider) return std::nullopt;
+    return ParticleHit{hit->point, hit->normal, hit->collider->gameObject()};
 }
 
 ParticleCollisionQuery& Query() {
