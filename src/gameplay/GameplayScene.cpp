@@ -33,6 +33,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
 #include "progression/GameFlowData.h"
 #include "progression/HalloweenMissionController.h"
 #include "progression/OnlineBonusController.h"
@@ -78,6 +79,18 @@ float GroundBelow(Vector3 at) {
         if (hit.collider && hit.collider->GetComponentInParent<Ground>()) return hit.point.y;
     return 0;
 }
+
+// The panel behind one of the run's labels: shown only while the label has something to say (the
+// countdown label stands empty between its digits).
+class TextPanel : public Behaviour {
+  public:
+    void LateUpdate() override {
+        auto* panel = GetComponent<UISprite>();
+        const Transform* parent = transform().parent();
+        const UILabel* text = parent ? parent->gameObject()->GetComponent<UILabel>() : nullptr;
+        if (panel) panel->alpha = text && !text->plainText().empty() ? 1.0f : 0.0f;
+    }
+};
 
 // Keeps the doll in view: centred on the part the camera follows, a little behind it. Gives way
 // to a follow camera once one has registered with the controller.
@@ -183,13 +196,25 @@ void BuildGameplayScene(Scene&) {
     // screen takes over.
     GameObject* screen = GameObject::Create("RunScreen");
     screen->AddComponent<UIRoot>();
+    // Light text on a dark panel that grows with it, as every screen draws its texts: white
+    // alone is lost against the day sky.
     auto label = [&](const char* name, UIAnchor anchor, Vector2 offset, float size) {
         auto* text = GameObject::Create(name, &screen->transform())->AddComponent<UILabel>();
         text->Place(anchor, offset);
         text->SetSize(1200, size * 1.5f);
         text->SetFontSize(size);
         text->bold = true;
-        text->color = Color::white();
+        text->overflow = UIOverflow::ResizeFreely;
+        text->color = Color::FromRGBA8(0xF1, 0xFA, 0xEE);
+        text->depth = 1;
+        GameObject* panelObject = GameObject::Create("Panel", &text->transform());
+        auto* panel = panelObject->AddComponent<UISprite>();
+        panelObject->AddComponent<TextPanel>();
+        panel->MakePanel();
+        panel->SetAnchor(UIAnchor::Stretch);
+        const float padX = size * 0.5f, padY = size * 0.1f;
+        panel->SetInsets(-padX, -padX, -padY, -padY);
+        panel->raycastTarget = false;
         return text;
     };
     gc->lbCount = label("lbCount", UIAnchor::Center, {0, 80}, 160);

@@ -131,9 +131,17 @@ void DollPart::OnCollisionEnter(const Collision& collision) {
     GroundDetector::OnCollisionEnter(collision);
     if (!doll()) return;
     const int32_t damage = TruncToInt(collision.relativeVelocity.magnitude() * partDamageMulti);
-    const Vector3 at =
-        collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    Damage(damage, at);
+    Damage(damage, collision.contacts.empty() ? transform().position()
+                                              : HitSurfacePoint(collision.contacts.front()));
+}
+
+// The contact point lies midway between the two surfaces, so after a fast landing it sits inside
+// the ground, and blood shown there would start (and stay) in the soil. The hit is shown just
+// outside the other party's surface instead, where its droplets fly off and land.
+Vector3 DollPart::HitSurfacePoint(const ContactPoint& contact) {
+    constexpr float kClearance = 0.05f;
+    const float outside = std::max(-contact.separation / 2, 0.0f) + kClearance;
+    return contact.point + contact.normal.normalized() * outside;
 }
 
 bool DollPart::NameIsTorn() const {

@@ -27,6 +27,7 @@ class GameObject;
 class HingeJoint;
 class Rigidbody;
 class SpriteRenderer;
+struct ContactPoint;
 
 class DollPart : public GroundDetector, public ICanShowDust {
   public:
@@ -81,6 +82,7 @@ class DollPart : public GroundDetector, public ICanShowDust {
   private:
     Routine coroShowBone();
     bool NameIsTorn() const;
+    static Vector3 HitSurfacePoint(const ContactPoint& contact);
 
     Ref<Doll> doll_;
     Ref<Rigidbody> connectedBody_;  // kept to find `connected` once every part exists

@@ -298,6 +298,37 @@ TEST_F(DollPartTest, HitsBleedAndATornLimbKeepsBleedingFromThePartItHungFrom) {
     EXPECT_EQ(effects->instantiatedPaticles.size(), shown);
 }
 
+// A fast landing reports its contact point midway into the ground; the blood is shown just outside
+// the ground's surface, so that its droplets fly off it and land on it rather than in the soil.
+TEST_F(DollPartTest, AContactBleedsJustOutsideTheSurfaceItHit) {
+    auto* effects = GameObject::Create("Effects")->AddComponent<GameParticlesManager>();
+    Doll* doll = MakeDoll({}, [&](Doll& d) {
+        d.minDamage = 0;
+        d.bloodPrefab = TemplateRef("test_blood", &library);
+    });
+    GameObject* floor = Floor(-20);
+    Frame();
+    Simulating();
+    struct Case {
+        float separation;  // negative: overlapping
+        float shownAt;     // height of the effect above the contact point
+    };
+    // The ground's surface lies half the overlap above the midway point, the effect 0.05 above it.
+    const Case cases[] = {{-0.6f, 0.35f}, {-0.2f, 0.15f}, {0.02f, 0.05f}};
+    DollPart* head = doll->parts.at("Head");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.separation);
+        Collision contact = ContactWith(floor, {0, 9, 0}, {3, -20.3f, 0});
+        contact.contacts.front().separation = c.separation;
+        const size_t before = effects->instantiatedPaticles.size();
+        head->OnCollisionEnter(contact);
+        ASSERT_EQ(effects->instantiatedPaticles.size(), before + 1);
+        const Vector3 at = effects->instantiatedPaticles.back()->transform().position();
+        EXPECT_FLOAT_EQ(at.x, 3);
+        EXPECT_NEAR(at.y, -20.3f + c.shownAt, 1e-4f);
+    }
+}
+
 TEST_F(DollPartTest, HitAndBreakSoundsPlayOnlyWithSoundOn) {
     struct Case {
         bool soundSetting;

@@ -155,5 +155,37 @@ TEST_F(PhysicsQueries, BoundsAndClosestPointFollowScaleAndPose) {
     EXPECT_EQ(a->GetComponent<BoxCollider>()->ClosestPoint({3, 1, 0}), (Vector3{3, 1, 0}));
 }
 
+// A ground chain of one long segment, crossed by short rays at many points and angles, as a
+// falling particle or a fast doll part crosses it: each ray finds its surface where it crosses.
+TEST_F(PhysicsQueries, ShortRaysAcrossALongGroundChainFindItsSurface) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, 2, 0});
+    ground->AddComponent<ChainCollider>()->SetPoints({{-80, 0}, {420, 0}});
+    for (float x : {-60.0f, 3.0f, 50.5f, 300.0f})
+        for (float length : {0.05f, 0.6f, 5.0f})
+            for (float degrees : {-90.0f, -60.0f, -20.0f, -120.0f}) {
+                SCOPED_TRACE(std::to_string(x) + " " + std::to_string(length) + " " +
+                             std::to_string(degrees));
+                const float r = degrees * Mathf::Deg2Rad;
+                const Vector3 dir{std::cos(r), std::sin(r), 0};
+                const Vector3 from = Vector3{x, 2, 0} - dir * (length / 3);
+                auto hit = Physics::Raycast(from, dir, length);
+                ASSERT_TRUE(hit);
+                EXPECT_NEAR(hit->point.x, x, 1e-3f);
+                EXPECT_NEAR(hit->point.y, 2, 1e-3f);
+                EXPECT_NEAR(hit->distance, length / 3, 1e-3f);
+                EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+                EXPECT_EQ(hit->collider->gameObject(), ground);
+            }
+    // Short of the surface, or starting inside the ground, a ray finds nothing.
+    EXPECT_FALSE(Physics::Raycast({3, 2.5f, 0}, {0, -1, 0}, 0.4f));
+    EXPECT_FALSE(Physics::Raycast({3, 1.5f, 0}, {0, -1, 0}, 0.4f));
+    // Below the chain's thickness, its underside faces down.
+    auto below = Physics::Raycast({3, -2, 0}, {0, 1, 0}, 10);
+    ASSERT_TRUE(below);
+    EXPECT_NEAR(below->point.y, 1, 1e-3f);
+    EXPECT_NEAR(below->normal.y, -1, 1e-4f);
+}
+
 }  // namespace
 }  // namespace crashlab::testing

@@ -327,5 +327,37 @@ TEST_F(ParticleSystemTest, ByDefaultParticlesHitTheCollidersOfThePhysicsScene) {
     EXPECT_EQ(p->particleCount(), 0);
 }
 
+// Droplets thrown up from just above a ground of one long segment, as blood is, come down on its
+// surface, never through it.
+TEST_F(ParticleSystemTest, DropletsThrownUpOffAGroundChainLandOnItsSurface) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<ChainCollider>()->SetPoints({{-80, 0}, {420, 0}});
+    ParticleSystem* p = MakeSystem({3, 0.05f, 0});
+    p->rateOverTime = 0;
+    p->shape = ParticleEmitShape::Cone;
+    p->shapeAngle = 70;
+    p->shapeRadius = 0.1f;
+    p->startSpeed = MinMax{4, 10};
+    p->startLifetime = MinMax{0.5f, 0.9f};
+    p->gravity = {0, -30, 0};
+    p->collision = true;
+    p->lifetimeLoss = 1;
+    p->bounce = 0;
+    auto* log = p->gameObject()->AddComponent<HitLog>();
+    p->Emit(40);
+    float lowest = 1;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        for (const Particle& q : p->particles()) lowest = std::min(lowest, q.position.y);
+    }
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_EQ(log->hits.size(), 40u);
+    for (const auto& [name, point] : log->hits) {
+        EXPECT_EQ(name, "Ground");
+        EXPECT_NEAR(point.y, 0, 1e-3f);
+    }
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
 }  // namespace
 }  // namespace crashlab

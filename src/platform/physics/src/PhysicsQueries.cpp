@@ -3,7 +3,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "PhysicsWorld.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +20,46 @@ bool Reportable(const ColliderState* c, int layerMask, bool hitTriggers) {
     if (!c || !c->live || !World::Usable(*c->comp) || !c->comp->enabled()) return false;
     if (c->trigger && !hitTriggers) return false;
     return ((layerMask >> c->layer) & 1) != 0;
+}
+
+// Static ground chains are ray-tested here, exactly, box by box: Bullet's iterative ray casts
+// miss long boxes (a flat ground of one 500-unit segment is missed by nearly every short ray
+// across its surface, so particles and the anti-tunnelling step passed straight through it).
+bool ExactRayTarget(const ColliderState* c) {
+    return c && !c->body && c->object && c->comp->kind() == Collider::Kind::Chain;
+}
+
+// Where the segment from `from` to `to` enters the box (0..1 along it) and the face's normal;
+// nothing for a segment that misses it or starts inside it.
+std::optional<std::pair<float, btVector3>> EnterBox(const btTransform& frame,
+                                                    const btVector3& halfExtents,
+                                                    const btVector3& from, const btVector3& to) {
+    const btTransform toLocal = frame.inverse();
+    const btVector3 o = toLocal * from;
+    const btVector3 d = toLocal.getBasis() * (to - from);
+    float enter = -1, leave = 2;
+    int axis = -1;
+    float side = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float h = halfExtents[i];
+        if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(o[i]) > h) return std::nullopt;
+            continue;
+        }
+        float t1 = (-h - o[i]) / d[i], t2 = (h - o[i]) / d[i];
+        const float s = d[i] > 0 ? -1.0f : 1.0f;  // the face met first faces against the ray
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t2);
+    }
+    if (axis < 0 || enter < 0 || enter > 1 || enter > leave) return std::nullopt;
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    return std::make_pair(enter, frame.getBasis() * n);
 }
 
 std::pair<uint64_t, uint64_t> Key(uint64_t a, uint64_t b) {
@@ -130,7 +173,7 @@ std::vector<RaycastHit> World::Ray(Vector3 origin, Vector3 direction, float maxD
                 object ? static_cast<const ObjectRec*>(object->getUserPointer()) : nullptr;
             if (!rec) return false;
             for (const ColliderState* c : rec->owners)
-                if (Reportable(c, mask, triggers)) return true;
+                if (Reportable(c, mask, triggers) && !ExactRayTarget(c)) return true;
             return false;
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -138,7 +181,7 @@ std::vector<RaycastHit> World::Ray(Vector3 origin, Vector3 direction, float maxD
             if (!rec) return m_closestHitFraction;
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             ColliderState* c = rec->OwnerOf(child);
-            if (!Reportable(c, mask, triggers)) return m_closestHitFraction;
+            if (!Reportable(c, mask, triggers) || ExactRayTarget(c)) return m_closestHitFraction;
             btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                         : r.m_collisionObject->getWorldTransform().getBasis() *
                                               r.m_hitNormalLocal;
@@ -152,6 +195,17 @@ std::vector<RaycastHit> World::Ray(Vector3 origin, Vector3 direction, float maxD
     // Exact hits on large boxes (the default sub-simplex cast drifts on them).
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     dynamics_->rayTest(from, to, cb);
+    for (const auto& cp : colliders_) {
+        ColliderState* c = cp.get();
+        if (!ExactRayTarget(c) || !Reportable(c, layerMask, hitTriggers)) continue;
+        for (const ShapePiece& piece : c->pieces) {
+            if (piece.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+            const auto* box = static_cast<const btBoxShape*>(piece.shape.get());
+            if (auto hit =
+                    EnterBox(c->placedAt * piece.local, box->getHalfExtentsWithMargin(), from, to))
+                cb.hits.push_back({hit->first, hit->second, c});
+        }
+    }
     // One hit per collider, the nearest; ties broken by creation order.
     std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
