@@ -20,6 +20,8 @@ namespace crashlab {
 
 class Camera;
 class Canvas;
+class GameObject;
+struct CameraView;
 class RenderOverlay;
 class Window;
 
@@ -65,6 +67,13 @@ class RenderSystem final : public EngineSystem {
     // background leaves it), optionally with the overlays on top.
     std::optional<Picture> RenderToPicture(Camera& camera, int width, int height,
                                            bool withOverlays = false, std::string* error = nullptr);
+    // Renders `root` and the active objects below it, and nothing else, through `view` into a
+    // new transparent picture of the view's pixel size: an item's picture made from a copy that
+    // is kept out of the scene (under an inactive holder, so nothing in it wakes) draws as it
+    // would in the world. Shapes get outlines of `outlinePixels` (0: the target's rule).
+    std::optional<Picture> RenderObjectToPicture(const GameObject& root, const CameraView& view,
+                                                 float outlinePixels = 0,
+                                                 std::string* error = nullptr);
     // The screen as the player sees it: the main camera and the overlays at the screen's size,
     // rendered off-screen in software (so captures are the same on every machine). Without a
     // main camera, the frame last drawn into the target.
@@ -74,6 +83,7 @@ class RenderSystem final : public EngineSystem {
 
   private:
     void DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras, bool withOverlays);
+    Canvas* CaptureCanvas(int width, int height, std::string* error);
 
     struct OverlayEntry {
         RenderOverlay* overlay;
