@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
@@ -17,6 +18,7 @@
 #include "progression/ProgressionFixture.h"
 #include "ui/ItemPictureCache.h"
 #include "ui/ItemPictureMaker.h"
+#include "ui/ItemPictureWarmup.h"
 #include "ui/ShopItemMenu.h"
 
 namespace crashlab::testing {
@@ -196,6 +198,35 @@ TEST_F(ItemPictureTest, EachShopCardShowsThePictureOfItsOwnItem) {
     // The tall kit is as high as the box allows, the wide one as wide.
     EXPECT_NEAR(pictures[0]->height, 90, 0.5f);
     EXPECT_NEAR(pictures[2]->width, 150, 0.5f);
+}
+
+TEST_F(ItemPictureTest, TheMenuGetsEveryPictureReadyOneAFrameAndARunNone) {
+    ItemPictureCache::Shared().Clear();
+    auto* warmup = ItemPictureWarmup::Create();
+    warmup->budgetMilliseconds = 0;  // exactly one picture a frame
+    SceneManager::GetActiveScene().name = "menu";
+    Frames(3);
+    EXPECT_EQ(warmup->readied(), 0u) << "nothing is drawn yet, so nothing is made";
+    ASSERT_TRUE(render.UseHeadlessCanvas(640, 360));
+    SceneManager::GetActiveScene().name = "gameplay";
+    Frames(3);
+    EXPECT_EQ(warmup->readied(), 0u) << "a run never pays for pictures";
+    SceneManager::GetActiveScene().name = "menu";
+    Frame();
+    EXPECT_EQ(warmup->readied(), 1u);
+    EXPECT_EQ(FilesFor("doll1"), 1);
+    Frame();
+    EXPECT_EQ(warmup->readied(), 2u);
+    EXPECT_EQ(FilesFor("kit1"), 1);
+    EXPECT_FALSE(warmup->done());
+    Frames(2);
+    EXPECT_EQ(warmup->readied(), 3u);
+    EXPECT_EQ(FilesFor("kit2"), 1);
+    EXPECT_TRUE(warmup->done());
+    // The cards then find them in memory.
+    ASSERT_TRUE(ItemPictureCache::Shared().Find("kit2"));
+    EXPECT_EQ(ItemPictureCache::Shared().lastOutcome(), ItemPictureCache::Outcome::Memory);
+    ItemPictureCache::Shared().Clear();
 }
 
 }  // namespace
