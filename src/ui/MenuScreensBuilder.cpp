@@ -1,5 +1,6 @@
 #include "ui/MenuScreensBuilder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGrid.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISprite.h"
 #include "progression/StatsManager.h"
@@ -14,6 +16,7 @@
 #include "ui/AchievementBadge.h"
 #include "ui/AchievementItem.h"
 #include "ui/MenuShopUI.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/ShopItemMenu.h"
 #include "ui/UIAchievement.h"
 #include "ui/UIStat.h"
@@ -30,6 +33,24 @@ constexpr float kListHeight = 480;
 constexpr float kShopCellWidth = 188;
 constexpr float kShopCellHeight = 220;
 constexpr float kAchievementCellHeight = 124;
+// A tall root is 720 units across (UIRoot): the pages stand upright, lists have fewer columns.
+constexpr float kTallPageWidth = 700;
+constexpr float kTallPageHeight = 1240;
+constexpr float kTallListWidth = 680;
+constexpr float kTallAchievementCardWidth = 650;
+constexpr float kTallAchievementCellHeight = 162;
+
+// The rules that lay the pages out for the root's shape, on the root's object (none when the
+// pages are built under something that is not a UI root: the rules then never run).
+ScreenShapeLayout* ShapeOf(Transform* root) {
+    GameObject* go = root->gameObject();
+    auto* shape = go->GetComponent<ScreenShapeLayout>();
+    if (!shape) {
+        shape = go->AddComponent<ScreenShapeLayout>();
+        shape->root = go->GetComponent<UIRoot>();
+    }
+    return shape;
+}
 
 template <class F>
 UIButton* BoundButton(Transform* parent, std::string_view name, std::string text, float w, float h,
@@ -44,6 +65,11 @@ UIButton* BoundButton(Transform* parent, std::string_view name, std::string text
 UISprite* Page(Transform* root, std::string_view name, const std::string& title) {
     UISprite* page = Panel(root, name, kPageWidth, kPageHeight);
     page->depth = 10;
+    Ref<UISprite> ref = page;
+    ShapeOf(root)->Add([ref](bool tall, const UIRect&) {
+        if (ref)
+            ref->SetSize(tall ? kTallPageWidth : kPageWidth, tall ? kTallPageHeight : kPageHeight);
+    });
     UILabel* heading = Label(&page->transform(), "Title", title, 40, kLightText, true);
     heading->SetSize(700, 56);
     heading->Place(UIAnchor::Top, {0, -18});
@@ -54,8 +80,14 @@ UISprite* Page(Transform* root, std::string_view name, const std::string& title)
 
 // A clipped, dragged list area at the bottom of a page, with a grid whose first cell sits at the
 // top-left corner.
+// In a tall root the cells may take another size (0: the same) and the list starts tallTop
+// below the page's top.
+struct TallList {
+    float cellWidth = 0, cellHeight = 0, top = 110;
+};
+
 UIGrid* ListArea(Transform* page, float cellWidth, float cellHeight, int perLine,
-                 UIScrollView** scrollOut) {
+                 UIScrollView** scrollOut, TallList tallList = {}) {
     auto* view = GameObject::Create("List", page)->AddComponent<UISprite>();
     view->color = Color{1, 1, 1, 0.06f};
     view->cornerRadius = 10;
@@ -70,9 +102,31 @@ UIGrid* ListArea(Transform* page, float cellWidth, float cellHeight, int perLine
     grid->cellHeight = cellHeight;
     grid->maxPerLine = perLine;
     grid->pivot = {0, 1};
-    const float usedWidth = cellWidth * static_cast<float>(perLine);
-    grid->transform().SetLocalPosition(
-        {-usedWidth / 2 + cellWidth / 2, kListHeight / 2 - cellHeight / 2 - 8, 0});
+    // The list keeps its columns in a wide root and as many as fit in a tall one, with the
+    // first cell at the top-left corner.
+    Ref<UISprite> viewRef = view;
+    Ref<UIGrid> gridRef = grid;
+    auto layout = [viewRef, gridRef, cellWidth, cellHeight, perLine, tallList](bool tall,
+                                                                               const UIRect&) {
+        if (!viewRef || !gridRef) return;
+        const float listWidth = tall ? kTallListWidth : kListWidth;
+        const float listHeight = tall ? kTallPageHeight - tallList.top - 24 : kListHeight;
+        const float width = tall && tallList.cellWidth > 0 ? tallList.cellWidth : cellWidth;
+        const float height = tall && tallList.cellHeight > 0 ? tallList.cellHeight : cellHeight;
+        const int columns =
+            tall ? std::max(1, std::min(perLine, static_cast<int>((listWidth - 10) / width)))
+                 : perLine;
+        viewRef->SetSize(listWidth, listHeight);
+        gridRef->cellWidth = width;
+        gridRef->cellHeight = height;
+        gridRef->maxPerLine = columns;
+        const float usedWidth = width * static_cast<float>(columns);
+        gridRef->transform().SetLocalPosition(
+            {-usedWidth / 2 + width / 2, listHeight / 2 - height / 2 - 8, 0});
+        gridRef->Reposition();
+    };
+    layout(false, {});
+    ShapeOf(page->parent())->Add(layout);
     return grid;
 }
 
@@ -86,17 +140,20 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
     button->Bind([self] {
         if (self) self->clickItem();
     });
+    // The picture's box sits below a strip for the lock, and the picture is centred in it
+    // whatever its shape once scaled to fit.
     auto* picture = GameObject::Create("Picture", &card->transform())->AddComponent<UISprite>();
     picture->color = kBlue;
     picture->cornerRadius = 8;
     picture->SetSize(150, 90);
-    picture->Place(UIAnchor::Top, {0, -12});
+    picture->Place(UIAnchor::Top, {0, -28 - 45});
+    picture->pivot = {0.5f, 0.5f};
     picture->depth = 13;
     entry->sprItem = picture;
     entry->lbName = Label(&card->transform(), "Name", "", 22, kDarkText, true);
-    entry->lbName->SetSize(166, 30);
+    entry->lbName->SetSize(166, 28);
     entry->lbName->overflow = UIOverflow::Shrink;
-    entry->lbName->Place(UIAnchor::Top, {0, -108});
+    entry->lbName->Place(UIAnchor::Top, {0, -120});
     entry->lbName->depth = 14;
     UISprite* price = Panel(&card->transform(), "Price", 140, 44);
     price->cornerRadius = 10;
@@ -141,9 +198,21 @@ void BuildShop(Transform* root, UISprite* menuPanel) {
             11);
         category->transform().SetLocalPosition({-330 + 220 * static_cast<float>(i), 220, 0});
         shop->categoryButtons[static_cast<size_t>(i)] = category->GetComponent<UISprite>();
+        // Four across the narrow page, below the title.
+        Ref<UISprite> face = category->GetComponent<UISprite>();
+        Ref<UILabel> text = ButtonLabel(category);
+        ShapeOf(root)->Add([face, text, i](bool tall, const UIRect&) {
+            if (!face) return;
+            const float w = tall ? 160 : 200;
+            face->width = w;
+            if (text) text->width = w - 16;
+            face->transform().SetLocalPosition(
+                tall ? Vector3{-258 + 172 * static_cast<float>(i), kTallPageHeight / 2 - 130, 0}
+                     : Vector3{-330 + 220 * static_cast<float>(i), 220, 0});
+        });
     }
     UIScrollView* scroll = nullptr;
-    shop->grid = ListArea(p, kShopCellWidth, kShopCellHeight, 6, &scroll);
+    shop->grid = ListArea(p, kShopCellWidth, kShopCellHeight, 6, &scroll, {0, 0, 170});
     shop->scrollView = scroll;
     UIButton* back = BoundButton(
         p, "Back", "Back", 160, 64, kOrange,
@@ -208,6 +277,17 @@ void BuildStats(Transform* root, UISprite* menuPanel) {
         UISprite* band = Card(p, "Row", 540, kRowHeight - 8);
         band->transform().SetLocalPosition({x, y, 0});
         band->depth = 11;
+        // One column down the narrow page.
+        Ref<UISprite> bandRef = band;
+        ShapeOf(root)->Add([bandRef, x, y, index](bool tall, const UIRect&) {
+            if (!bandRef) return;
+            bandRef->width = tall ? 640 : 540;
+            bandRef->transform().SetLocalPosition(
+                tall
+                    ? Vector3{0, kTallPageHeight / 2 - 140 - kRowHeight * static_cast<float>(index),
+                              0}
+                    : Vector3{x, y, 0});
+        });
         UILabel* name = Label(&band->transform(), "Name", row.title, 22, kDarkText);
         name->SetSize(380, 36);
         name->alignment = UITextAlign::Left;
@@ -238,8 +318,32 @@ void BuildStats(Transform* root, UISprite* menuPanel) {
     open->transform().SetLocalPosition({0, -170, 0});
 }
 
+// A wide card: description and prize on top, the full-length bar below, the button on the
+// right. A tall one is narrower and higher: the button drops to the bottom-right corner and the
+// bar, still 858 units long as its fill is measured, is drawn shortened beside it.
+void LayOutAchievementCard(AchievementItem* entry, bool tall) {
+    auto* card = entry->GetComponent<UISprite>();
+    if (!card) return;
+    card->SetSize(tall ? kTallAchievementCardWidth : kListWidth - 30,
+                  (tall ? kTallAchievementCellHeight : kAchievementCellHeight) - 12);
+    if (entry->lbDescription) entry->lbDescription->width = tall ? 400 : 560;
+    if (entry->lbPrize) entry->lbPrize->Place(UIAnchor::TopRight, {tall ? -20.0f : -236.0f, -14});
+    if (entry->sprButton)
+        entry->sprButton->Place(tall ? UIAnchor::BottomRight : UIAnchor::Right,
+                                {-16, tall ? 14.0f : 0.0f});
+    if (entry->progressBar)
+        if (Transform* track = entry->progressBar->transform().parent()) {
+            const float room = kTallAchievementCardWidth - 20 - 16 - 190 - 20;
+            const float k = tall ? room / AchievementItem::kBarWidth : 1;
+            track->SetLocalScale({k, 1, 1});
+            if (auto* face = track->gameObject()->GetComponent<UISprite>())
+                face->Place(UIAnchor::BottomLeft, {20, tall ? 36.0f : 18.0f});
+        }
+}
+
 AchievementItem* MakeAchievementEntry(Transform* parent) {
     UISprite* card = Card(parent, "Achievement", kListWidth - 30, kAchievementCellHeight - 12);
+    card->gameObject()->name = "Achievement";
     card->depth = 12;
     card->gameObject()->AddComponent<UIDragScrollView>();
     auto* entry = card->gameObject()->AddComponent<AchievementItem>();
@@ -287,6 +391,8 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     button->Bind([self] {
         if (self) self->ClickCollect();
     });
+    const UIRoot* root = card->GetComponentInParent<UIRoot>(true);
+    LayOutAchievementCard(entry, root && root->portrait());
     return entry;
 }
 
@@ -298,9 +404,15 @@ void BuildAchievements(Transform* root, UISprite* menuPanel) {
     screen->makeEntry = MakeAchievementEntry;
     Transform* p = &page->transform();
     UIScrollView* scroll = nullptr;
-    screen->grid = ListArea(p, kListWidth - 20, kAchievementCellHeight, 1, &scroll);
+    screen->grid = ListArea(p, kListWidth - 20, kAchievementCellHeight, 1, &scroll,
+                            {kTallAchievementCardWidth + 20, kTallAchievementCellHeight, 110});
     screen->scrollView = scroll;
     Ref<UIAchievement> self = screen;
+    ShapeOf(root)->Add([self](bool tall, const UIRect&) {
+        if (!self) return;
+        for (const Ref<AchievementItem>& entry : self->entries)
+            if (entry) LayOutAchievementCard(entry.get(), tall);
+    });
     UIButton* back = BoundButton(
         p, "Back", "Back", 160, 64, kOrange,
         [self] {
