@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/PngCodec.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/UIContentAtlas.h"
@@ -64,8 +65,13 @@ ItemPictureCache& ItemPictureCache::Shared() {
 }
 
 void ItemPictureCache::Install() {
-    UIContentAtlas::SetPictureSource(
-        [](std::string_view name) { return ItemPictureCache::Shared().Find(name); });
+    UIContentAtlas::SetPictureSource([](std::string_view name) -> std::optional<Sprite> {
+        // A run that draws nothing (headless, no pictures taken) needs none; cards then keep
+        // their stand-in box, and the data folder gets no pictures it would never show.
+        const RenderSystem* renderer = RenderSystem::Current();
+        if (!renderer || !renderer->hasTarget()) return std::nullopt;
+        return ItemPictureCache::Shared().Find(name);
+    });
 }
 
 std::optional<std::pair<SHOP_TYPE, int32_t>> ItemPictureCache::ParseName(std::string_view name) {

@@ -28,7 +28,8 @@ class ItemPictureCache {
 
     // The shared cache the atlas asks.
     static ItemPictureCache& Shared();
-    // Makes the UI atlas ask the shared cache for item names (ItemPicture.h's cards use them).
+    // Makes the UI atlas ask the shared cache for item names (ItemPicture.h's cards use them),
+    // while something is drawn.
     static void Install();
 
     // "doll0" → (DOLL, 0); kits, props and vehicles alike; nullopt for any other name.

@@ -373,8 +373,8 @@ void BuildShop(GameController& gc) {
     auto* picture = GameObject::Create("Picture", &announce->transform())->AddComponent<UISprite>();
     picture->color = kBlue;
     picture->cornerRadius = 10;
-    picture->SetSize(220, 120);
-    picture->Place(UIAnchor::Center, {0, 10});
+    picture->SetSize(300, 150);
+    picture->Place(UIAnchor::Center, {0, 12});
     picture->depth = 61;
     ui->sprItem = picture;
     Ref<UnlockShopItemUI> ref = ui;

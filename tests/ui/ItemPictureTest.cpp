@@ -200,6 +200,21 @@ TEST_F(ItemPictureTest, EachShopCardShowsThePictureOfItsOwnItem) {
     EXPECT_NEAR(pictures[2]->width, 150, 0.5f);
 }
 
+TEST_F(ItemPictureTest, TheAtlasGetsPicturesOnlyWhileSomethingIsDrawn) {
+    ItemPictureCache::Shared().Clear();
+    ItemPictureCache::Install();
+    const UIContentAtlas before;
+    EXPECT_EQ(before.Find("kit2"), nullptr) << "no target: a stand-in, no file";
+    EXPECT_EQ(FilesFor("kit2"), 0);
+    ASSERT_TRUE(render.UseHeadlessCanvas(320, 180));
+    const UIContentAtlas after;
+    const Sprite* shown = after.Find("kit2");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name(), "kit2");
+    EXPECT_EQ(FilesFor("kit2"), 1);
+    ItemPictureCache::Shared().Clear();
+}
+
 TEST_F(ItemPictureTest, TheMenuGetsEveryPictureReadyOneAFrameAndARunNone) {
     ItemPictureCache::Shared().Clear();
     auto* warmup = ItemPictureWarmup::Create();

@@ -215,7 +215,7 @@ TEST_P(ShopScreensPicture, TheRunScenesListsPanelAnnouncementAndUnlockTile) {
     announce->Show();
     Take("run_unlock_announcement");
     ExpectOwnPicture(announce->sprItem.get(), announce->panel->GetComponent<UIWidget>(),
-                     SHOP_TYPE::VEHICLE, 3, 220, 120);
+                     SHOP_TYPE::VEHICLE, 3, 300, 150);
     announce->Hide();
 
     auto* screen = root->GetComponent<IngameUIController>();
