@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include "platform/core/GameObject.h"
@@ -18,7 +19,7 @@ namespace crashlab {
 namespace {
 
 // Raise when the maker draws differently, so every kept picture is made again.
-constexpr std::string_view kMakerVersion = "item picture 1";
+constexpr std::string_view kMakerVersion = "item picture 2";
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
@@ -47,9 +48,31 @@ void RemoveStale(const std::filesystem::path& folder, std::string_view name,
     const std::string prefix = std::string(name) + "-";
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.starts_with(prefix) && file.ends_with(".png") && entry.path() != keep)
+        if (file.starts_with(prefix) && entry.path() != keep &&
+            (file.ends_with(".png") || file.ends_with(".png.part")))
             std::filesystem::remove(entry.path(), ec);
     }
+}
+
+// Written under a temporary name and renamed into place, so no reader meets half a picture; not
+// synced to the disk (the atomic saver's fsync costs the menu a frame or more a picture, on a
+// loaded machine): a cache file lost in a crash is only made again.
+bool SaveCacheFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+    return !ec;
 }
 
 Sprite ForUi(Picture picture, std::string_view name) {
@@ -146,8 +169,10 @@ std::optional<Sprite> ItemPictureCache::Find(const std::string& name,
     lastOutcome_ = Outcome::Made;
     if (file) {
         if (auto png = EncodePng(*picture, &error)) {
-            if (Files::AtomicSave(*file, std::as_bytes(std::span(*png)), &error))
+            if (SaveCacheFile(*file, *png))
                 RemoveStale(*folder, name, *file);
+            else
+                Log::Warning("Item picture " + file->string() + " cannot be written");
         } else {
             Log::Warning("Item picture " + name + " is not kept: " + error);
         }

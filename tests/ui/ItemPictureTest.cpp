@@ -108,6 +108,28 @@ TEST_F(ItemPictureTest, TheItemsOwnSpritesFillAClearPictureWithinTheLimits) {
     EXPECT_FLOAT_EQ(picture->size().x, static_cast<float>(p.width));
 }
 
+TEST_F(ItemPictureTest, EmptyCanvasAroundTheArtIsLeftOut) {
+    // A 200 x 200 picture whose art is a 160 x 40 bar in its top half.
+    Write(content / "sprites" / "test" / "bar.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+          R"(<rect x="20" y="30" width="160" height="40" fill="#E63946"/></svg>)");
+    Write(content / "templates" / "k" / "kit3.json",
+          R"({"name": "Bar", "components": [{"type": "InstantiateObject", "id": 3,
+              "itemName": "Bar", "price": 100}], "children": [{"name": "Sprite", "components": [
+              {"type": "SpriteRenderer", "sprite": "test/bar.svg"}]}]})");
+    Write(content / "catalogue" / "catalogue.json",
+          R"({"dolls": ["d/doll1"], "kits": ["k/kit1", "k/kit2", "k/kit3"]})");
+    ASSERT_TRUE(flow->LoadCatalogue());
+    auto picture = cache.Find("kit3");
+    ASSERT_TRUE(picture);
+    const Picture& p = *picture->data()->picture;
+    EXPECT_EQ(p.width, kItemPictureMaxWidth);
+    // 4 : 1 art, not the 1 : 1 canvas (240 high), give or take the sketch's pixels.
+    EXPECT_NEAR(p.height,
+                (kItemPictureMaxWidth - 2 * kItemPictureMargin) / 4 + 2 * kItemPictureMargin, 16);
+    EXPECT_TRUE(Near(Centre(*picture), 0xE6, 0x39, 0x46));
+}
+
 TEST_F(ItemPictureTest, MadeOnceKeptReadBackAndMadeAgainWhenTheTemplateChanges) {
     ASSERT_TRUE(cache.Find("kit1"));
     EXPECT_EQ(cache.lastOutcome(), ItemPictureCache::Outcome::Made);
