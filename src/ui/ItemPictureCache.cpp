@@ -19,7 +19,7 @@ namespace crashlab {
 namespace {
 
 // Raise when the maker draws differently, so every kept picture is made again.
-constexpr std::string_view kMakerVersion = "item picture 2";
+constexpr std::string_view kMakerVersion = "item picture 3";
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
