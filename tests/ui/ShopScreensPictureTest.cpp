@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "gameplay/GameplayScene.h"
@@ -46,6 +47,16 @@ struct Window {
     const char* name;
     int width, height;
 };
+void PrintTo(const Window& w, std::ostream* os) {
+    *os << w.name;
+}
+
+// The name sits below the picture, never across it.
+void ExpectNameClear(const UISprite* picture, const UIWidget* name) {
+    if (!picture || !name || !name->gameObject()->activeInHierarchy()) return;
+    EXPECT_LE(name->worldRect().yMax, picture->worldRect().yMin + 0.01f)
+        << picture->spriteName << ": the name overlaps the picture";
+}
 
 class ShopScreensPicture : public RunTest, public ::testing::WithParamInterface<Window> {
   protected:
@@ -151,6 +162,7 @@ TEST_P(ShopScreensPicture, TheMenuShopStatisticsAndAchievements) {
             ExpectOwnPicture(entry->sprItem.get(), entry->GetComponent<UIWidget>(), list.type,
                              entry->id, 150, 90);
             ExpectAcross(root, entry->GetComponent<UIWidget>());
+            ExpectNameClear(entry->sprItem.get(), entry->lbName.get());
         }
     }
     shop->hide();
@@ -191,9 +203,10 @@ TEST_P(ShopScreensPicture, TheRunScenesListsPanelAnnouncementAndUnlockTile) {
         ASSERT_GT(list->entries.size(), 1u);
         for (const Ref<ShopItemUIKitProp>& entry : list->entries) {
             ExpectAcross(root, entry->GetComponent<UIWidget>());
-            if (entry->id != -1)
-                ExpectOwnPicture(entry->sprItem.get(), entry->GetComponent<UIWidget>(), type,
-                                 entry->id, 150, 90);
+            if (entry->id == -1) continue;
+            ExpectOwnPicture(entry->sprItem.get(), entry->GetComponent<UIWidget>(), type, entry->id,
+                             150, 90);
+            ExpectNameClear(entry->sprItem.get(), entry->lbName.get());
         }
         list->hide();
     }
