@@ -166,15 +166,16 @@ void RenderSystem::DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras
     canvas.Flush();
 }
 
-Canvas* RenderSystem::CaptureCanvas(int width, int height, std::string* error) {
-    if (!captureCanvas_ || captureCanvas_->width() != width || captureCanvas_->height() != height)
-        captureCanvas_ = CanvasFactory::Headless(width, height, error);
-    return captureCanvas_.get();
+Canvas* RenderSystem::CanvasOfSize(std::unique_ptr<Canvas>& canvas, int width, int height,
+                                   std::string* error) {
+    if (!canvas || canvas->width() != width || canvas->height() != height)
+        canvas = CanvasFactory::Headless(width, height, error);
+    return canvas.get();
 }
 
 std::optional<Picture> RenderSystem::RenderToPicture(Camera& camera, int width, int height,
                                                      bool withOverlays, std::string* error) {
-    Canvas* target = CaptureCanvas(width, height, error);
+    Canvas* target = CanvasOfSize(captureCanvas_, width, height, error);
     if (!target) return std::nullopt;
     Canvas& canvas = *target;
     Canvas::Impl& impl = canvas.impl();
@@ -193,7 +194,7 @@ std::optional<Picture> RenderSystem::RenderObjectToPicture(const GameObject& roo
                                                            const CameraView& view,
                                                            float outlinePixels,
                                                            std::string* error) {
-    Canvas* target = CaptureCanvas(view.pixelWidth, view.pixelHeight, error);
+    Canvas* target = CanvasOfSize(objectCanvas_, view.pixelWidth, view.pixelHeight, error);
     if (!target) return std::nullopt;
     Canvas& canvas = *target;
     Canvas::Impl& impl = canvas.impl();

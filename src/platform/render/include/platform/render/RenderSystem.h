@@ -83,7 +83,8 @@ class RenderSystem final : public EngineSystem {
 
   private:
     void DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras, bool withOverlays);
-    Canvas* CaptureCanvas(int width, int height, std::string* error);
+    static Canvas* CanvasOfSize(std::unique_ptr<Canvas>& canvas, int width, int height,
+                                std::string* error);
 
     struct OverlayEntry {
         RenderOverlay* overlay;
@@ -92,8 +93,10 @@ class RenderSystem final : public EngineSystem {
 
     Engine& engine_;
     std::unique_ptr<Canvas> canvas_;
-    // Kept between captures of one size, with the pictures it has painted.
+    // Kept between captures of one size, with the pictures it has painted; object pictures have
+    // one of their own, so making them does not cost the screen captures their painted shapes.
     std::unique_ptr<Canvas> captureCanvas_;
+    std::unique_ptr<Canvas> objectCanvas_;
     Window* window_ = nullptr;
     bool drawOnlyCaptures_ = false;
     float saturation_ = 1;
