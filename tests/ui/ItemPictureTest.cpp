@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/RenderContent.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UIContentAtlas.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
@@ -108,7 +109,7 @@ TEST_F(ItemPictureTest, TheItemsOwnSpritesFillAClearPictureWithinTheLimits) {
     EXPECT_FLOAT_EQ(picture->size().x, static_cast<float>(p.width));
 }
 
-TEST_F(ItemPictureTest, EmptyCanvasAroundTheArtIsLeftOut) {
+TEST_F(ItemPictureTest, EmptyCanvasAroundTheArtIsLeftOutAndTheArtIsHashed) {
     // A 200 x 200 picture whose art is a 160 x 40 bar in its top half.
     Write(content / "sprites" / "test" / "bar.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
@@ -128,6 +129,26 @@ TEST_F(ItemPictureTest, EmptyCanvasAroundTheArtIsLeftOut) {
     EXPECT_NEAR(p.height,
                 (kItemPictureMaxWidth - 2 * kItemPictureMargin) / 4 + 2 * kItemPictureMargin, 16);
     EXPECT_TRUE(Near(Centre(*picture), 0xE6, 0x39, 0x46));
+
+    // The art is part of the look: other SVG text alone gives another hash. (Content pictures
+    // are read once a program, so the art is swapped on the catalogue's item here, as a new
+    // file would give it at the next start.)
+    InstantiateObject* kit = flow->GetKitPrefab(3);
+    const auto before = ItemPictureCache::HashOf(*kit);
+    auto* sprite = kit->gameObject()->GetComponentInChildren<SpriteRenderer>(true);
+    ASSERT_TRUE(sprite);
+    auto green = Sprite::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" )"
+                                 R"(height="200"><rect x="20" y="30" width="160" height="40" )"
+                                 R"(fill="#32BB8F"/></svg>)");
+    ASSERT_TRUE(green);
+    sprite->sprite = *green;
+    EXPECT_NE(ItemPictureCache::HashOf(*kit), before);
+    cache.Clear();
+    picture = cache.Find("kit3");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(cache.lastOutcome(), ItemPictureCache::Outcome::Made);
+    EXPECT_TRUE(Near(Centre(*picture), 0x32, 0xBB, 0x8F));
+    EXPECT_EQ(FilesFor("kit3"), 1);
 }
 
 TEST_F(ItemPictureTest, MadeOnceKeptReadBackAndMadeAgainWhenTheTemplateChanges) {
