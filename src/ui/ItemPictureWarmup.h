@@ -1,6 +1,6 @@
 #pragma once
-// Gets every item's picture ready while the menu stands idle, a picture a frame at most, so the
-// shop's cards find them in memory: on the first start they are drawn (about 8 ms each), on
+// Gets every item's picture ready while the menu stands idle, a few milliseconds a frame, so the
+// shop's cards find them in memory: on the first start they are drawn (3 to 8 ms each), on
 // later starts read back from the data folder (about 1 ms each). A card that asks before its
 // picture's turn still gets it at once (ItemPictureCache makes it then). Nothing is done before
 // the menu is up, during a run, or when nothing is drawn (a headless run without pictures), so
