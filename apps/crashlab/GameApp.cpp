@@ -33,6 +33,8 @@
 #include "platform/storage/Settings.h"
 #include "services/BridgeController.h"
 #include "ui/IngameScreenBuilder.h"
+#include "ui/ItemPictureCache.h"
+#include "ui/ItemPictureWarmup.h"
 #include "ui/RunResultsLedger.h"
 #include "ui/StartupScenes.h"
 
@@ -191,6 +193,10 @@ int RunGame(const GameOptions& options) {
     AudioDevice audio(engine,
                       {.output = window->headless() ? AudioOutput::Silent : AudioOutput::Speakers});
     RegisterGameComponents();
+    // Cards show each item's picture made from its own template, kept in the data folder and
+    // got ready while the menu stands idle.
+    ItemPictureCache::Install();
+    ItemPictureWarmup::Create();
     if (options.input) {
         std::string error;
         auto script = InputScript::Load(*options.input, &error);

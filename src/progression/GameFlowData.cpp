@@ -93,6 +93,7 @@ bool GameFlowData::LoadCatalogue() {
     sortLevelsWhenMade_ = false;
     if (catalogueRoot_) Destroy(catalogueRoot_.get());
     catalogueRoot_ = nullptr;
+    templateNames_.clear();
     templates_.Clear();  // a reload reads the files again
 
     const std::filesystem::path indexFile = Files::ContentFolder() / "catalogue" / "catalogue.json";
@@ -211,6 +212,7 @@ std::vector<GameObject*> GameFlowData::MakeEntries(const std::vector<IndexEntry>
         const bool usable = levels ? item->GetComponent<CatalogueLevel>() != nullptr
                                    : item->GetComponent<InstantiateObject>() != nullptr;
         if (usable) {
+            templateNames_[item] = *entry.name;
             made.push_back(item);
             continue;
         }
@@ -281,6 +283,13 @@ InstantiateObject* GameFlowData::GetKitPrefab(std::string_view name) const {
 }
 InstantiateObject* GameFlowData::GetPropPrefab(std::string_view name) const {
     return FindByName(_propPoolPrefab, name);
+}
+
+std::optional<std::filesystem::path> GameFlowData::TemplateFileOf(
+    const InstantiateObject& item) const {
+    auto it = templateNames_.find(item.gameObject());
+    if (it == templateNames_.end()) return std::nullopt;
+    return templates_.PathOf(it->second);
 }
 
 const std::vector<Ref<InstantiateObject>>& GameFlowData::PoolOf(SHOP_TYPE type) const {

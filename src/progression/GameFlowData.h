@@ -12,7 +12,9 @@
 // Instantiate(prefab->gameObject(), ...). Nothing in a dormant object ever wakes.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,9 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     InstantiateObject* GetPropPrefab(std::string_view name) const;
     // The pool of a kind; DOLL, VEHICLE, KIT and PROP have one, the other kinds an empty list.
     const std::vector<Ref<InstantiateObject>>& PoolOf(SHOP_TYPE type) const;
+    // The file of the template a pool item was made from (an item's picture is made again when
+    // its text changes); nullopt for an object that is not a pool item.
+    std::optional<std::filesystem::path> TemplateFileOf(const InstantiateObject& item) const;
 
     // The levelID of the first level with that name; none logs "Get Level Id Fail: " and the
     // name and gives -1.
@@ -186,7 +191,8 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     // Dormant items keep TemplateRefs into this library, so it lives as long as they do.
     TemplateLibrary templates_;
     Ref<GameObject> catalogueRoot_;
-    std::vector<std::unique_ptr<TextPack>> langpacks_;  // in kLanguages order
+    std::map<const GameObject*, std::string> templateNames_;  // pool item -> its template
+    std::vector<std::unique_ptr<TextPack>> langpacks_;        // in kLanguages order
 
     void LoadTextPacks();
 };

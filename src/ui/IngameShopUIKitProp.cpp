@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/UIGrid.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "progression/GameFlowData.h"
 #include "progression/InstantiateObject.h"
 #include "progression/PlayerPersistentData.h"
@@ -74,6 +75,7 @@ void IngameShopUIKitProp::showList(SHOP_TYPE type, PropPlacer* placer) {
         for (const Ref<InstantiateObject>& item : flow->PoolOf(type))
             if (item) add(item.get());
     if (grid) grid->Reposition();
+    if (scrollView) scrollView->ResetPosition();
 }
 
 void IngameShopUIKitProp::useItem(int32_t id, SHOP_TYPE type) {

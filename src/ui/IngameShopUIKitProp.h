@@ -23,6 +23,7 @@ class ShopItemUIKitProp;
 class Transform;
 class UIGrid;
 class UILabel;
+class UIScrollView;
 struct UnlockableByPlayShopItem;
 
 class IngameShopUIKitProp : public Behaviour, public IngameShop {
@@ -30,6 +31,7 @@ class IngameShopUIKitProp : public Behaviour, public IngameShop {
     Ref<GameController> gc;
     Ref<GameObject> dialog;
     Ref<UIGrid> grid;
+    Ref<UIScrollView> scrollView;  // optional: the list starts at its top on every show
     Ref<UILabel> banner;
     Ref<PropPlacer> placerProccessing;
     SHOP_TYPE t = SHOP_TYPE::DOLL;

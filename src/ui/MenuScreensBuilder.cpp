@@ -134,13 +134,16 @@ ShopItemMenu* MakeShopEntry(Transform* parent) {
     picture->color = kBlue;
     picture->cornerRadius = 8;
     picture->SetSize(150, 90);
-    picture->Place(UIAnchor::Top, {0, -12});
+    // The picture's box sits below a strip for the lock, and the picture is centred in it
+    // whatever its shape once scaled to fit.
+    picture->Place(UIAnchor::Top, {0, -28 - 45});
+    picture->pivot = {0.5f, 0.5f};
     picture->depth = 13;
     entry->sprItem = picture;
     entry->lbName = Label(&card->transform(), "Name", "", 22, kDarkText, true);
-    entry->lbName->SetSize(166, 30);
+    entry->lbName->SetSize(166, 28);
     entry->lbName->overflow = UIOverflow::Shrink;
-    entry->lbName->Place(UIAnchor::Top, {0, -108});
+    entry->lbName->Place(UIAnchor::Top, {0, -120});
     entry->lbName->depth = 14;
     UISprite* price = Panel(&card->transform(), "Price", 140, 44);
     price->cornerRadius = 10;
@@ -307,6 +310,7 @@ void BuildStats(const MenuScreensHost& host) {
 
 AchievementItem* MakeAchievementEntry(Transform* parent) {
     UISprite* card = Card(parent, "Achievement", kListWidth - 30, kAchievementCellHeight - 12);
+    card->gameObject()->name = "Achievement";
     card->depth = 12;
     card->gameObject()->AddComponent<UIDragScrollView>();
     auto* entry = card->gameObject()->AddComponent<AchievementItem>();

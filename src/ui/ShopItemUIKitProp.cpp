@@ -50,6 +50,7 @@ void ShopItemUIKitProp::setItem(InstantiateObject* item, SHOP_TYPE type,
         ShowWidget(sprPrice, false);
         ShowWidget(sprAds, false);
         ShowWidget(lbProgress, false);
+        ShowWidget(unlockFill, false);
         Show(eventButton, false);
         Show(watchVideoButton, false);
         return;
@@ -79,7 +80,10 @@ void ShopItemUIKitProp::setItem(InstantiateObject* item, SHOP_TYPE type,
         lbProgress->SetText(std::to_string(static_cast<int>(progress)) + "%");
         lbProgress->gameObject()->SetActive(progress != 0);
     }
+    // The veil shows how far play has unlocked a doll or vehicle; kits and props are only
+    // bought, so their pictures stay clear.
     if (unlockFill) unlockFill->fillAmount = 1 - progress / 100;
+    ShowWidget(unlockFill, byPlay);
     if (sprItem) {
         sprItem->gameObject()->SetActive(true);
         ShowItemPicture(sprItem.get(), ItemSpriteName(type, id), 150, 90);

@@ -17,6 +17,7 @@
 #include "ui/IngameShopUIKitProp.h"
 #include "ui/IngameShopUIVehicleDoll.h"
 #include "ui/RewardVehicleUI.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/ShopItemUIKitProp.h"
 #include "ui/ShopItemUIVehicleDoll.h"
 #include "ui/UnlockShopItemUI.h"
@@ -36,29 +37,47 @@ void Veil(UISprite* dialog) {
 }
 
 constexpr float kCellWidth = 200;
-constexpr float kCellHeight = 190;
+constexpr float kCellHeight = 212;
+// The item list: a scrolled area below the banner; five cards across a wide root, three across
+// a tall one.
+constexpr float kListDialogWidth = 1080, kListDialogHeight = 540;
+constexpr float kListViewWidth = 1040, kListViewHeight = 436;
+constexpr float kTallListDialogWidth = 700, kTallListDialogHeight = 1000;
+constexpr float kTallListViewWidth = 660, kTallListViewHeight = 896;
+// Every card's picture box: an item's picture is at most 150 × 90, centred in it, below a strip
+// for the lock and the coin bonus.
+constexpr float kPictureTop = 30;
+constexpr float kPictureWidth = 150, kPictureHeight = 90;
+
+// A picture box at `top` below its parent's top edge: the picture is centred in it whatever
+// shape it has once scaled to fit.
+UISprite* PictureBox(Transform* parent, float top, float width, float height, int depth) {
+    auto* picture = GameObject::Create("Picture", parent)->AddComponent<UISprite>();
+    picture->color = kBlue;
+    picture->cornerRadius = 8;
+    picture->SetSize(width, height);
+    picture->Place(UIAnchor::Top, {0, -top - height / 2});
+    picture->pivot = {0.5f, 0.5f};
+    picture->depth = depth;
+    return picture;
+}
 
 // One card of the list: picture, name, price or advert badge, progress, lock.
 ShopItemUIKitProp* MakeEntry(Transform* parent) {
     UISprite* card = Card(parent, "Item", kCellWidth - 12, kCellHeight - 12);
     card->depth = 42;
+    card->gameObject()->AddComponent<UIDragScrollView>();
     auto* entry = card->gameObject()->AddComponent<ShopItemUIKitProp>();
     auto* button = card->gameObject()->AddComponent<UIButton>();
     Ref<ShopItemUIKitProp> self = entry;
     button->Bind([self] {
         if (self) self->clickItem();
     });
-    auto* picture = GameObject::Create("Picture", &card->transform())->AddComponent<UISprite>();
-    picture->color = kBlue;
-    picture->cornerRadius = 8;
-    picture->SetSize(150, 72);
-    picture->Place(UIAnchor::Top, {0, -10});
-    picture->depth = 43;
-    entry->sprItem = picture;
+    entry->sprItem = PictureBox(&card->transform(), kPictureTop, kPictureWidth, kPictureHeight, 43);
     entry->lbName = Label(&card->transform(), "Name", "", 20, kDarkText, true);
     entry->lbName->SetSize(180, 26);
     entry->lbName->overflow = UIOverflow::Shrink;
-    entry->lbName->Place(UIAnchor::Top, {0, -88});
+    entry->lbName->Place(UIAnchor::Top, {0, -kPictureTop - kPictureHeight - 4});
     entry->lbName->depth = 44;
     UISprite* price = Panel(&card->transform(), "Price", 120, 34);
     price->cornerRadius = 8;
@@ -91,13 +110,13 @@ ShopItemUIKitProp* MakeEntry(Transform* parent) {
     auto* fill =
         GameObject::Create("UnlockFill", &card->transform())->AddComponent<UIFilledSprite>();
     fill->color = Color{0, 0, 0, 0.35f};
-    fill->SetSize(150, 72);
-    fill->Place(UIAnchor::Top, {0, -10});
+    fill->SetSize(kPictureWidth, kPictureHeight);
+    fill->Place(UIAnchor::Top, {0, -kPictureTop});
     fill->depth = 44;
     entry->unlockFill = fill;
     entry->lbProgress = Label(&card->transform(), "lbProgress", "", 22, kLightText, true);
     entry->lbProgress->SetSize(100, 30);
-    entry->lbProgress->Place(UIAnchor::Top, {0, -34});
+    entry->lbProgress->Place(UIAnchor::Top, {0, -kPictureTop - kPictureHeight / 2 + 15});
     entry->lbProgress->depth = 47;
     UILabel* lock = Label(&card->transform(), "Locker", "LOCKED", 18, kRed, true);
     lock->SetSize(90, 24);
@@ -113,7 +132,7 @@ ShopItemUIKitProp* MakeEntry(Transform* parent) {
 }
 
 constexpr float kPanelCellWidth = 160;
-constexpr float kPanelCellHeight = 150;
+constexpr float kPanelCellHeight = 180;
 constexpr float kPanelListWidth = 660;
 constexpr float kPanelListHeight = 470;
 
@@ -130,28 +149,24 @@ ShopItemUIVehicleDoll* MakePanelEntry(Transform* parent) {
     });
     GameObject* group = GameObject::Create("ItemGroup", &card->transform());
     entry->itemGroup = group;
-    auto* picture = GameObject::Create("Picture", &group->transform())->AddComponent<UISprite>();
-    picture->color = kBlue;
-    picture->cornerRadius = 8;
-    picture->SetSize(130, 60);
-    picture->Place(UIAnchor::Top, {0, -8});
-    picture->depth = 73;
-    entry->sprItem = picture;
+    entry->sprItem = PictureBox(&group->transform(), 26, 130, 60, 73);
     auto* fill =
         GameObject::Create("UnlockFill", &group->transform())->AddComponent<UIFilledSprite>();
     fill->color = Color{0, 0, 0, 0.35f};
     fill->SetSize(130, 60);
-    fill->Place(UIAnchor::Top, {0, -8});
+    fill->Place(UIAnchor::Top, {0, -26});
     fill->depth = 74;
     entry->unlockFill = fill;
     entry->lbProgress = Label(&card->transform(), "lbProgress", "", 20, kLightText, true);
     entry->lbProgress->SetSize(100, 26);
-    entry->lbProgress->Place(UIAnchor::Top, {0, -24});
+    entry->lbProgress->Place(UIAnchor::Top, {0, -43});
     entry->lbProgress->depth = 75;
-    entry->lbName = Label(&card->transform(), "Name", "", 20, kDarkText, true);
-    entry->lbName->SetSize(140, 26);
+    // Two lines at most: "Starter Bicycle" does not fit one at the smallest text size.
+    entry->lbName = Label(&card->transform(), "Name", "", 18, kDarkText, true);
+    entry->lbName->SetSize(140, 44);
+    entry->lbName->wrap = true;
     entry->lbName->overflow = UIOverflow::Shrink;
-    entry->lbName->Place(UIAnchor::Top, {0, -72});
+    entry->lbName->Place(UIAnchor::Top, {0, -88});
     entry->lbName->depth = 75;
     entry->lbPrice = Label(&card->transform(), "lbPrice", "", 20, kOrange, true);
     entry->lbPrice->SetSize(140, 26);
@@ -267,6 +282,23 @@ IngameShopUIVehicleDoll* BuildVehicleDollPanel(GameController& gc, Transform* ro
     close->Bind([self] {
         if (self) self->ClickClose();
     });
+    // A tall root: the details of the shown item above the list, both across the width.
+    Ref<UISprite> dialogRef = dialog, viewRef = view;
+    Ref<GameObject> infoRef = info;
+    Ref<UIGrid> gridRef = grid;
+    auto* shape = root->gameObject()->AddComponent<ScreenShapeLayout>();
+    shape->root = root->gameObject()->GetComponent<UIRoot>();
+    shape->Add([dialogRef, viewRef, infoRef, gridRef](bool tall, const UIRect&) {
+        if (!dialogRef || !viewRef || !infoRef || !gridRef) return;
+        const float listHeight = tall ? 600 : kPanelListHeight;
+        gridRef->transform().SetLocalPosition({-kPanelListWidth / 2 + kPanelCellWidth / 2 + 10,
+                                               listHeight / 2 - kPanelCellHeight / 2 - 6, 0});
+        gridRef->Reposition();
+        dialogRef->SetSize(tall ? 700 : 1140, tall ? 1180 : 600);
+        viewRef->SetSize(kPanelListWidth, listHeight);
+        viewRef->Place(UIAnchor::Bottom, {tall ? 0 : 20 + kPanelListWidth / 2 - 570, 24});
+        infoRef->transform().SetLocalPosition(tall ? Vector3{0, 282, 0} : Vector3{350, -10, 0});
+    });
     dialog->gameObject()->SetActive(false);
     return panel;
 }
@@ -278,7 +310,7 @@ void BuildShop(GameController& gc) {
     auto* list = root->AddComponent<IngameShopUIKitProp>();
     list->gc = &gc;
     list->makeEntry = MakeEntry;
-    UISprite* dialog = Panel(&root->transform(), "ItemList", 1080, 520);
+    UISprite* dialog = Panel(&root->transform(), "ItemList", kListDialogWidth, kListDialogHeight);
     dialog->depth = 40;
     Veil(dialog);
     list->dialog = dialog->gameObject();
@@ -286,13 +318,35 @@ void BuildShop(GameController& gc) {
     list->banner->SetSize(700, 40);
     list->banner->Place(UIAnchor::Top, {0, -16});
     list->banner->depth = 41;
-    auto* grid = GameObject::Create("Grid", &dialog->transform())->AddComponent<UIGrid>();
+    auto* view = GameObject::Create("List", &dialog->transform())->AddComponent<UISprite>();
+    view->color = Color{1, 1, 1, 0.06f};
+    view->cornerRadius = 10;
+    view->Place(UIAnchor::Bottom, {0, 16});
+    view->depth = 41;
+    auto* scroll = view->gameObject()->AddComponent<UIScrollView>();
+    scroll->disableDragIfFits = true;
+    list->scrollView = scroll;
+    auto* grid = GameObject::Create("Grid", &view->transform())->AddComponent<UIGrid>();
     grid->cellWidth = kCellWidth;
     grid->cellHeight = kCellHeight;
-    grid->maxPerLine = 5;
     grid->pivot = {0.5f, 1};
-    grid->transform().SetLocalPosition({0, 110, 0});
     list->grid = grid;
+    // Wide: five across; tall: three across a narrower, higher dialog. Either way the list
+    // scrolls when there are more rows than it shows.
+    Ref<UISprite> dialogRef = dialog, viewRef = view;
+    Ref<UIGrid> gridRef = grid;
+    auto* shape = root->AddComponent<ScreenShapeLayout>();
+    shape->root = root->GetComponent<UIRoot>();
+    shape->Add([dialogRef, viewRef, gridRef](bool tall, const UIRect&) {
+        if (!dialogRef || !viewRef || !gridRef) return;
+        dialogRef->SetSize(tall ? kTallListDialogWidth : kListDialogWidth,
+                           tall ? kTallListDialogHeight : kListDialogHeight);
+        const float h = tall ? kTallListViewHeight : kListViewHeight;
+        viewRef->SetSize(tall ? kTallListViewWidth : kListViewWidth, h);
+        gridRef->maxPerLine = tall ? 3 : 5;
+        gridRef->transform().SetLocalPosition({0, h / 2 - kCellHeight / 2 - 6, 0});
+        gridRef->Reposition();
+    });
     Ref<IngameShopUIKitProp> shop = list;
     UIButton* close = Button(&dialog->transform(), "Close", "Close", 160, 64, kGrey);
     close->GetComponent<UISprite>()->Place(UIAnchor::TopRight, {-12, -8});
@@ -319,8 +373,8 @@ void BuildShop(GameController& gc) {
     auto* picture = GameObject::Create("Picture", &announce->transform())->AddComponent<UISprite>();
     picture->color = kBlue;
     picture->cornerRadius = 10;
-    picture->SetSize(220, 120);
-    picture->Place(UIAnchor::Center, {0, 10});
+    picture->SetSize(300, 150);
+    picture->Place(UIAnchor::Center, {0, 12});
     picture->depth = 61;
     ui->sprItem = picture;
     Ref<UnlockShopItemUI> ref = ui;
@@ -342,29 +396,29 @@ void BuildShop(GameController& gc) {
 
     // The unlock-progress tile, at the bottom left of the results panel.
     if (auto* results = FindObjectOfType<EndgameUIController>(true)) {
-        UISprite* tile = Card(&results->transform(), "RewardItem", 200, 150);
-        tile->Place(UIAnchor::BottomLeft, {16, 16});
+        // Left of the results panel, in the room the wide screen leaves there, clear of its
+        // cards, the offer and the buttons.
+        UISprite* tile = Card(&results->transform(), "RewardItem", 160, 150);
+        tile->SetAnchor(UIAnchorX::Left, UIAnchorY::Center);
+        tile->pivot = {1, 0.5f};
+        tile->transform().SetLocalPosition({-6, 60, 0});
         tile->depth = 24;
         tile->outlineWidth = 4;
         tile->outlineColor = kGrey;
         auto* reward = tile->gameObject()->AddComponent<RewardVehicleUI>();
         reward->frame = tile;
-        auto* picture = GameObject::Create("Picture", &tile->transform())->AddComponent<UISprite>();
-        picture->color = kBlue;
-        picture->cornerRadius = 8;
-        picture->SetSize(150, 80);
-        picture->Place(UIAnchor::Top, {0, -10});
-        picture->depth = 25;
-        reward->picture = picture;
+        reward->picture = PictureBox(&tile->transform(), 10, 140, 80, 25);
+        reward->maxWidth = 140;
+        reward->maxHeight = 80;
         auto* fill = GameObject::Create("Fill", &tile->transform())->AddComponent<UIFilledSprite>();
         fill->color = kGreen;
         fill->fillDirection = UIFillDirection::Horizontal;
-        fill->SetSize(170, 16);
+        fill->SetSize(140, 16);
         fill->Place(UIAnchor::Bottom, {0, 36});
         fill->depth = 26;
         reward->fill = fill;
         reward->lbPercent = Label(&tile->transform(), "lbPercent", "0%", 22, kDarkText, true);
-        reward->lbPercent->SetSize(170, 28);
+        reward->lbPercent->SetSize(140, 28);
         reward->lbPercent->Place(UIAnchor::Bottom, {0, 4});
         reward->lbPercent->depth = 26;
         auto* button = tile->gameObject()->AddComponent<UIButton>();
@@ -374,6 +428,28 @@ void BuildShop(GameController& gc) {
         });
         reward->button = button;
         results->rewardItem = reward;
+        // A tall root leaves a narrow strip left of the stacked cards instead, inside the panel.
+        if (UIRoot* resultsRoot = results->GetComponentInParent<UIRoot>(true)) {
+            Ref<UISprite> tileRef = tile, pictureRef = reward->picture;
+            Ref<UIFilledSprite> fillRef = fill;
+            Ref<UILabel> labelRef = reward->lbPercent;
+            auto* shape = resultsRoot->gameObject()->AddComponent<ScreenShapeLayout>();
+            shape->root = resultsRoot;
+            shape->Add([self, tileRef, pictureRef, fillRef, labelRef](bool tall, const UIRect&) {
+                if (!self || !tileRef) return;
+                const float w = tall ? 124 : 160;
+                tileRef->SetSize(w, 150);
+                tileRef->pivot = {tall ? 0.0f : 1.0f, 0.5f};
+                tileRef->transform().SetLocalPosition({tall ? 8.0f : -6.0f, 60, 0});
+                self->maxWidth = w - 20;
+                self->maxHeight = tall ? 60 : 80;
+                if (pictureRef) pictureRef->SetSize(self->maxWidth, self->maxHeight);
+                if (pictureRef) pictureRef->Place(UIAnchor::Top, {0, -10 - self->maxHeight / 2});
+                if (pictureRef) pictureRef->pivot = {0.5f, 0.5f};
+                if (fillRef) fillRef->width = w - 20;
+                if (labelRef) labelRef->width = w - 20;
+            });
+        }
         tile->gameObject()->SetActive(false);
     }
 }

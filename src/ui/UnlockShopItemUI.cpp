@@ -19,7 +19,7 @@ void UnlockShopItemUI::SetItem(const UnlockableByPlayShopItem& unlocked) {
                                           : flow->GetDollPrefab(item.id);
     text_ = "Unlock " + (prefab ? prefab->itemName : item.ToString());
     if (lbName) lbName->SetText(text_);
-    ShowItemPicture(sprItem.get(), item.SpriteName(), 220, 120);
+    ShowItemPicture(sprItem.get(), item.SpriteName(), 300, 150);
 }
 
 void UnlockShopItemUI::Show() {

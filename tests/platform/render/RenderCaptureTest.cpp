@@ -10,6 +10,7 @@
 
 #include "RenderFixture.h"
 #include "common/ScratchDir.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/RenderDemo.h"
@@ -36,6 +37,41 @@ class CornerOverlay : public RenderOverlay {
 };
 
 class RenderCaptureTest : public RenderTest {};
+
+TEST_F(RenderCaptureTest, RenderObjectToPictureDrawsOnlyThatObjectEvenUnderAnInactiveHolder) {
+    UseCanvas(320, 180);
+    // Something else in the scene, right where the picture looks: never in the picture.
+    MakeSprite(Sprite::Box({100, 100}).Plain(), {0, 1, 0, 1}, {0, 0, 1});
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* item = GameObject::Create("Item", &holder->transform());
+    // Red on the left, blue (drawn later, on top) on the right; a hidden part in the middle.
+    MakeSprite(Sprite::Box({1, 1}).Plain(), kRed, {-0.5f, 0}, 0, &item->transform());
+    MakeSprite(Sprite::Box({1, 1}).Plain(), {0, 0, 1, 1}, {0.5f, 0}, 1, &item->transform());
+    MakeSprite(Sprite::Box({0.2f, 0.2f}).Plain(), {1, 1, 0, 1}, {0, 0}, 2, &item->transform())
+        ->gameObject()
+        ->SetActive(false);
+    CameraView view;
+    view.position = {0, 0, -10};
+    view.orthographicSize = 0.5f;
+    view.pixelWidth = 80;
+    view.pixelHeight = 40;
+    std::string error;
+    auto picture = render.RenderObjectToPicture(*item, view, 0, &error);
+    ASSERT_TRUE(picture) << error;
+    ASSERT_EQ(picture->width, 80);
+    ASSERT_EQ(picture->height, 40);
+    EXPECT_EQ(picture->At(20, 20), ToRgba(kRed));
+    EXPECT_EQ(picture->At(60, 20), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(picture->At(40, 20).a, 255);
+    EXPECT_NE(picture->At(40, 20), (Rgba{255, 255, 0, 255})) << "an inactive part drew";
+    // Outside the item the picture stays clear: the scene's green box is not drawn.
+    auto wider = view;
+    wider.orthographicSize = 1;
+    picture = render.RenderObjectToPicture(*item, wider, 0, &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->At(40, 2).a, 0);
+}
 
 TEST_F(RenderCaptureTest, RenderToPictureDrawsOneCameraAtTheSizeAsked) {
     UseCanvas(320, 180);

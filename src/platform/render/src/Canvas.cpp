@@ -295,7 +295,9 @@ void Canvas::Impl::DrawMesh(Mesh& mesh) {
 }
 
 void Canvas::Impl::DrawShape(const SpriteData& shape, const Affine2& map, Color tint) {
-    const float outline = kReferenceOutline * static_cast<float>(height) / kReferenceRows;
+    const float outline = outlineOverride > 0
+                              ? outlineOverride
+                              : kReferenceOutline * static_cast<float>(height) / kReferenceRows;
     const int step = SaturationStep();
     const auto placed = PlaceShape(shape, map, tint, step, outline);
     if (!placed) return;
@@ -524,7 +526,11 @@ void Canvas::SetSaturation(float value) {
     impl_->saturation = std::clamp(value, 0.0f, 1.0f);
 }
 float Canvas::outlinePixels() const {
+    if (impl_->outlineOverride > 0) return impl_->outlineOverride;
     return kReferenceOutline * impl_->height / kReferenceRows;
+}
+void Canvas::SetOutlinePixels(float pixels) {
+    impl_->outlineOverride = std::max(pixels, 0.0f);
 }
 
 void Canvas::Clear(Color color) {

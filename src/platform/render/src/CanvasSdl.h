@@ -29,6 +29,7 @@ struct Canvas::Impl {
     SurfacePtr ownedSurface;
     int width = 0, height = 0;
     float saturation = 1;
+    float outlineOverride = 0;  // pixels; 0: from the height
     std::uint64_t frame = 0;
     // SDL's software renderer cuts vertex positions down to whole pixels (towards zero), so a
     // corner computed as 39.9999 lands a pixel early. Rounding first puts it where it belongs.

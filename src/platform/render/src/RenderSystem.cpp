@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "CanvasSdl.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -20,6 +22,34 @@ struct DrawItem {
     size_t sequence;
     float depth;
 };
+
+// Draws the items one camera view sees, in sort order (Renderer.h).
+void DrawSorted(Canvas& canvas, const CameraView& view, std::vector<DrawItem>& visible) {
+    for (DrawItem& item : visible)
+        item.depth = view.ToCameraSpace(item.renderer->transform().position()).z;
+    std::stable_sort(visible.begin(), visible.end(), [](const DrawItem& a, const DrawItem& b) {
+        const Renderer& x = *a.renderer;
+        const Renderer& y = *b.renderer;
+        if (x.isBackground() != y.isBackground()) return x.isBackground();
+        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;  // far first
+        return a.sequence < b.sequence;
+    });
+    RenderContext context{canvas, view};
+    for (const DrawItem& item : visible) item.renderer->Draw(context);
+}
+
+void CollectRenderers(const GameObject& go, std::vector<DrawItem>& out) {
+    for (const auto& c : go.components()) {
+        auto* r = dynamic_cast<Renderer*>(c.get());
+        if (r && !r->IsRemoved() && r->enabled())
+            out.push_back({r, 1 << (go.layer & 31), out.size(), 0});
+    }
+    for (Transform* child : go.transform().children())
+        if (child->gameObject()->activeSelf() && !child->gameObject()->destroyPending())
+            CollectRenderers(*child->gameObject(), out);
+}
 
 }  // namespace
 
@@ -122,23 +152,9 @@ void RenderSystem::DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras
             canvas.Clear(camera->backgroundColor);
 
         visible.clear();
-        for (const DrawItem& item : all) {
-            if (!(camera->cullingMask & item.layerBit)) continue;
-            DrawItem v = item;
-            v.depth = view.ToCameraSpace(item.renderer->transform().position()).z;
-            visible.push_back(v);
-        }
-        std::stable_sort(visible.begin(), visible.end(), [](const DrawItem& a, const DrawItem& b) {
-            const Renderer& x = *a.renderer;
-            const Renderer& y = *b.renderer;
-            if (x.isBackground() != y.isBackground()) return x.isBackground();
-            if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
-            if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-            if (a.depth != b.depth) return a.depth > b.depth;  // far first
-            return a.sequence < b.sequence;
-        });
-        RenderContext context{canvas, view};
-        for (const DrawItem& item : visible) item.renderer->Draw(context);
+        for (const DrawItem& item : all)
+            if (camera->cullingMask & item.layerBit) visible.push_back(item);
+        DrawSorted(canvas, view, visible);
     }
 
     canvas.SetSaturation(1);
@@ -150,12 +166,18 @@ void RenderSystem::DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras
     canvas.Flush();
 }
 
+Canvas* RenderSystem::CanvasOfSize(std::unique_ptr<Canvas>& canvas, int width, int height,
+                                   std::string* error) {
+    if (!canvas || canvas->width() != width || canvas->height() != height)
+        canvas = CanvasFactory::Headless(width, height, error);
+    return canvas.get();
+}
+
 std::optional<Picture> RenderSystem::RenderToPicture(Camera& camera, int width, int height,
                                                      bool withOverlays, std::string* error) {
-    if (!captureCanvas_ || captureCanvas_->width() != width || captureCanvas_->height() != height)
-        captureCanvas_ = CanvasFactory::Headless(width, height, error);
-    if (!captureCanvas_) return std::nullopt;
-    Canvas& canvas = *captureCanvas_;
+    Canvas* target = CanvasOfSize(captureCanvas_, width, height, error);
+    if (!target) return std::nullopt;
+    Canvas& canvas = *target;
     Canvas::Impl& impl = canvas.impl();
     impl.BeginFrame();
     // Transparent first: the picture keeps the alpha the camera's background leaves.
@@ -163,6 +185,28 @@ std::optional<Picture> RenderSystem::RenderToPicture(Camera& camera, int width, 
     camera.SetTargetSize(std::make_pair(width, height));
     DrawScene(canvas, {&camera}, withOverlays);
     camera.SetTargetSize(std::nullopt);
+    auto picture = impl.ReadPixels(error);
+    impl.EndFrame();
+    return picture;
+}
+
+std::optional<Picture> RenderSystem::RenderObjectToPicture(const GameObject& root,
+                                                           const CameraView& view,
+                                                           float outlinePixels,
+                                                           std::string* error) {
+    Canvas* target = CanvasOfSize(objectCanvas_, view.pixelWidth, view.pixelHeight, error);
+    if (!target) return std::nullopt;
+    Canvas& canvas = *target;
+    Canvas::Impl& impl = canvas.impl();
+    impl.BeginFrame();
+    canvas.Clear(Color::clear());
+    canvas.SetSaturation(1);
+    canvas.SetOutlinePixels(outlinePixels);
+    std::vector<DrawItem> items;
+    CollectRenderers(root, items);
+    DrawSorted(canvas, view, items);
+    canvas.Flush();
+    canvas.SetOutlinePixels(0);
     auto picture = impl.ReadPixels(error);
     impl.EndFrame();
     return picture;

@@ -7,12 +7,31 @@
 #include "platform/storage/Files.h"
 
 namespace crashlab {
+namespace {
+UIPictureSource& Source() {
+    static UIPictureSource source;
+    return source;
+}
+}  // namespace
+
+void UIContentAtlas::SetPictureSource(UIPictureSource source) {
+    Source() = std::move(source);
+}
+
+bool UIContentAtlas::HasPictureSource() {
+    return static_cast<bool>(Source());
+}
 
 const Sprite* UIContentAtlas::Find(std::string_view name) const {
     auto it = loaded_.find(name);
     if (it == loaded_.end()) {
         std::optional<Sprite> sprite;
-        if (!UISprites::IsValidName(name)) {
+        std::optional<Sprite> made;
+        if (UIPictureSource& source = Source(); source && UISprites::IsValidName(name))
+            made = source(name);
+        if (made) {
+            sprite = std::move(made);
+        } else if (!UISprites::IsValidName(name)) {
             Log::Warning("UI: '" + std::string(name) + "' is not a sprite name");
         } else {
             // Authored at the reference resolution: one picture pixel is one UI unit.

@@ -37,8 +37,11 @@ class Canvas {
 
     float saturation() const;
     void SetSaturation(float value);  // clamped to 0..1
-    // The style's outline width for shapes drawn on this target, in pixels (2.5 at 720 rows).
+    // The style's outline width for shapes drawn on this target, in pixels (2.5 at 720 rows),
+    // unless one is set: a picture of a few objects framed close (an item's picture) wants the
+    // outline the world has at that zoom, not one from its height. 0 returns to the rule.
     float outlinePixels() const;
+    void SetOutlinePixels(float pixels);
 
     // Fills the whole target (ignores the clip).
     void Clear(Color color);

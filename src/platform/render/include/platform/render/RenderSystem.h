@@ -20,6 +20,8 @@ namespace crashlab {
 
 class Camera;
 class Canvas;
+class GameObject;
+struct CameraView;
 class RenderOverlay;
 class Window;
 
@@ -65,6 +67,13 @@ class RenderSystem final : public EngineSystem {
     // background leaves it), optionally with the overlays on top.
     std::optional<Picture> RenderToPicture(Camera& camera, int width, int height,
                                            bool withOverlays = false, std::string* error = nullptr);
+    // Renders `root` and the active objects below it, and nothing else, through `view` into a
+    // new transparent picture of the view's pixel size: an item's picture made from a copy that
+    // is kept out of the scene (under an inactive holder, so nothing in it wakes) draws as it
+    // would in the world. Shapes get outlines of `outlinePixels` (0: the target's rule).
+    std::optional<Picture> RenderObjectToPicture(const GameObject& root, const CameraView& view,
+                                                 float outlinePixels = 0,
+                                                 std::string* error = nullptr);
     // The screen as the player sees it: the main camera and the overlays at the screen's size,
     // rendered off-screen in software (so captures are the same on every machine). Without a
     // main camera, the frame last drawn into the target.
@@ -74,6 +83,8 @@ class RenderSystem final : public EngineSystem {
 
   private:
     void DrawScene(Canvas& canvas, const std::vector<Camera*>& cameras, bool withOverlays);
+    static Canvas* CanvasOfSize(std::unique_ptr<Canvas>& canvas, int width, int height,
+                                std::string* error);
 
     struct OverlayEntry {
         RenderOverlay* overlay;
@@ -82,8 +93,10 @@ class RenderSystem final : public EngineSystem {
 
     Engine& engine_;
     std::unique_ptr<Canvas> canvas_;
-    // Kept between captures of one size, with the pictures it has painted.
+    // Kept between captures of one size, with the pictures it has painted; object pictures have
+    // one of their own, so making them does not cost the screen captures their painted shapes.
     std::unique_ptr<Canvas> captureCanvas_;
+    std::unique_ptr<Canvas> objectCanvas_;
     Window* window_ = nullptr;
     bool drawOnlyCaptures_ = false;
     float saturation_ = 1;
