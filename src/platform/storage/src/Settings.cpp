@@ -1,6 +1,8 @@
 #include "platform/storage/Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <climits>
@@ -17,6 +19,20 @@
 
 namespace crashlab {
 namespace {
+
+// Writes the file's data through to the disk.
+std::error_code FlushFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    int rc;
+    do {
+        rc = ::fdatasync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const std::error_code result =
+        rc == 0 ? std::error_code{} : std::error_code{errno, std::generic_category()};
+    ::close(fd);
+    return result;
+}
 
 namespace fs = std::filesystem;
 
@@ -381,6 +397,11 @@ void SettingsStore::CopyIfDue(bool force) {
     int code = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                nullptr);
     if (code == SQLITE_OK) {
+        // The temporary file needs no journal of its own: a copy cut short is never renamed into
+        // place. It is flushed once, whole, before the rename instead of at each of SQLite's
+        // steps (four flushes and a folder flush at every start otherwise).
+        sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr);
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
         code = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
         if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && code == SQLITE_DONE)
@@ -388,7 +409,8 @@ void SettingsStore::CopyIfDue(bool force) {
     }
     const std::string message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(code);
     sqlite3_close_v2(copy);
-    if (code == SQLITE_DONE) fs::rename(temporary, target, ec);
+    if (code == SQLITE_DONE) ec = FlushFile(temporary);
+    if (code == SQLITE_DONE && !ec) fs::rename(temporary, target, ec);
     if (code != SQLITE_DONE || ec) {
         fs::remove(temporary, ec);
         Log::Warning("cannot keep a good copy of the settings in " + target.string() + ": " +
