@@ -540,14 +540,33 @@ TEST_F(AudioTest, WithoutAnyOutputEveryCallIsHarmless) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+// The sound library reads its driver list once per process, so these cases run in fresh child
+// processes with a list of their own; this puts the parent's list and the death-test style back.
+class SoundLibraryChild {
+  public:
+    SoundLibraryChild() : style_(GTEST_FLAG_GET(death_test_style)) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* previous = getenv("ALSOFT_DRIVERS")) saved_ = previous;
+    }
+    ~SoundLibraryChild() {
+        if (saved_)
+            setenv("ALSOFT_DRIVERS", saved_->c_str(), 1);
+        else
+            unsetenv("ALSOFT_DRIVERS");
+        GTEST_FLAG_SET(death_test_style, style_);
+    }
+    SoundLibraryChild(const SoundLibraryChild&) = delete;
+    SoundLibraryChild& operator=(const SoundLibraryChild&) = delete;
+
+  private:
+    std::string style_;
+    std::optional<std::string> saved_;
+};
+
 TEST(AudioDeviceFallback, DefaultDeviceMissingMeansSilentPlayWithOneWarning) {
     // The sound library reads its driver list once, at its first use in a process, so the case
     // "no driver works" runs in a fresh child process that starts with an unusable list.
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* previous = getenv("ALSOFT_DRIVERS");
-    const std::optional<std::string> saved =
-        previous ? std::optional<std::string>(previous) : std::nullopt;
+    const SoundLibraryChild child;
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     EXPECT_EXIT(
         {
@@ -569,22 +588,13 @@ TEST(AudioDeviceFallback, DefaultDeviceMissingMeansSilentPlayWithOneWarning) {
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    if (saved)
-        setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
-    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The library brings its output back-ends up at its first use in a process, so each case runs in a
 // fresh child: without a choice of the user's, the silent output has only the null back-end
 // brought up (the device list holds its one entry); a choice of the user's is left as it is.
 TEST(AudioDeviceSilentStart, TheSilentOutputBringsUpNoSoundBackEnd) {
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* previous = getenv("ALSOFT_DRIVERS");
-    const std::optional<std::string> saved =
-        previous ? std::optional<std::string>(previous) : std::nullopt;
+    const SoundLibraryChild child;
     auto devices = [] {
         std::vector<std::string> names;
         for (const char* name = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER); name && *name;
@@ -621,22 +631,13 @@ TEST(AudioDeviceSilentStart, TheSilentOutputBringsUpNoSoundBackEnd) {
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    if (saved)
-        setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
-    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(AudioDeviceFallback, LookingForTheDeviceWritesNothingOfTheSoundLibrariesOnStderr) {
     // The drivers a player's machine tries, in a fresh child process (the list is read once). On
     // a machine without a sound card ALSA and OpenAL Soft would each complain on stderr; the
     // game's own line goes to the log (captured here), so stderr must stay empty either way.
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* previous = getenv("ALSOFT_DRIVERS");
-    const std::optional<std::string> saved =
-        previous ? std::optional<std::string>(previous) : std::nullopt;
+    const SoundLibraryChild child;
     unsetenv("ALSOFT_DRIVERS");
     EXPECT_EXIT(
         {
@@ -652,8 +653,6 @@ TEST(AudioDeviceFallback, LookingForTheDeviceWritesNothingOfTheSoundLibrariesOnS
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), ::testing::IsEmpty());
-    if (saved) setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
-    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(AudioTest, DefaultDeviceIsTheNullDriverUnderTheTestEnvironment) {

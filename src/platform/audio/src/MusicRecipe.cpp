@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/storage/Files.h"
+#include "RecipeFile.h"
 
 namespace crashlab {
 namespace {
@@ -252,20 +252,9 @@ std::optional<SoundRecipe> ParseMusicRecipe(const nlohmann::json& json, std::str
 
 std::optional<SoundRecipe> LoadMusicRecipe(const std::filesystem::path& file, std::string_view name,
                                            std::string* error) {
-    std::string readError;
-    const auto text = Files::ReadAll(file, &readError);
-    if (!text) {
-        if (error) *error = readError.empty() ? file.string() + ": cannot read" : readError;
-        return std::nullopt;
-    }
-    Json json;
-    try {
-        json = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        if (error) *error = file.string() + ": malformed JSON: " + e.what();
-        return std::nullopt;
-    }
-    return ParseMusicRecipe(json, file.string(), name, error);
+    const auto json = ReadRecipeFile(file, error);
+    if (!json) return std::nullopt;
+    return ParseMusicRecipe(*json, file.string(), name, error);
 }
 
 }  // namespace crashlab

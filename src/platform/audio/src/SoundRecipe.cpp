@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "RecipeFile.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/storage/Files.h"
 
@@ -258,23 +259,28 @@ std::optional<SoundRecipe> ParseSoundRecipe(const nlohmann::json& json, std::str
     return recipe;
 }
 
-std::optional<SoundRecipe> LoadSoundRecipe(const std::filesystem::path& file, std::string_view name,
-                                           std::string* error) {
+std::optional<nlohmann::json> ReadRecipeFile(const std::filesystem::path& file,
+                                             std::string* error) {
     std::string readError;
     const auto text = Files::ReadAll(file, &readError);
     if (!text) {
         if (error) *error = readError.empty() ? file.string() + ": cannot read" : readError;
         return std::nullopt;
     }
-    Json json;
     try {
-        json = Json::parse(*text);
+        return Json::parse(*text);
     } catch (const Json::parse_error& e) {
         // e.what() carries the line and column.
         if (error) *error = file.string() + ": malformed JSON: " + e.what();
         return std::nullopt;
     }
-    return ParseSoundRecipe(json, file.string(), name, error);
+}
+
+std::optional<SoundRecipe> LoadSoundRecipe(const std::filesystem::path& file, std::string_view name,
+                                           std::string* error) {
+    const auto json = ReadRecipeFile(file, error);
+    if (!json) return std::nullopt;
+    return ParseSoundRecipe(*json, file.string(), name, error);
 }
 
 }  // namespace crashlab
