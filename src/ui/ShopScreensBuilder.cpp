@@ -437,7 +437,8 @@ void BuildShop(GameController& gc) {
             shape->root = resultsRoot;
             shape->Add([self, tileRef, pictureRef, fillRef, labelRef](bool tall, const UIRect&) {
                 if (!self || !tileRef) return;
-                const float w = tall ? 124 : 160;
+                // Tall: the strip left of the stacked cards is 130 units; keep 4 clear of them.
+                const float w = tall ? 120 : 160;
                 tileRef->SetSize(w, 150);
                 tileRef->pivot = {tall ? 0.0f : 1.0f, 0.5f};
                 tileRef->transform().SetLocalPosition({tall ? 8.0f : -6.0f, 60, 0});
