@@ -693,7 +693,15 @@ void BuildScreen(GameController& gc) {
         // Clear of the doll and its ride, which the camera keeps in the middle: at the right,
         // below the coin balance.
         count->SetFontSize(96);
+        // A box of its own size, so the disc stays where it is put whatever the digit's width
+        // (a label that fits itself to its text would pull the disc past the screen's edge).
+        count->overflow = UIOverflow::Overflow;
         count->SetSize(160, 140);
+        // The disc stands in for the plain text panel behind the label.
+        for (int i = 0; i < count->transform().childCount(); ++i)
+            if (GameObject* child = count->transform().GetChild(i)->gameObject();
+                child->name == "Panel")
+                child->SetActive(false);
         count->Place(UIAnchor::TopRight, {-16, -96});
         auto* disc = GameObject::Create("Disc", &count->transform())->AddComponent<UISprite>();
         disc->color = UISprite::kPanelColor;

@@ -87,6 +87,21 @@ TEST_P(RunScreenWindows, TheSetUpAndTheResultsFitWithNothingOnTopOfAnything) {
                    "IngameUI/Simulating/SetupPicker", "IngameUI/Simulating/KeysPanel",
                    "IngameUI/Simulating/PowerBar/Face"});
 
+    // The end-of-run countdown, on the run's own label root, at the right below the coins.
+    GameController* run = GameController::Instance();
+    ASSERT_TRUE(run && run->lbCount);
+    UIRoot* labels = run->lbCount->GetComponentInParent<UIRoot>();
+    ASSERT_TRUE(labels);
+    labels->readInput = false;
+    labels->SetScreenSize(w.width, w.height);
+    run->lbCount->gameObject()->SetActive(true);
+    run->lbCount->SetText("3");
+    Frame();
+    ExpectLaidOut(
+        {"RunScreen/lbCount", "IngameUI/LevelBonus", "IngameUI/CoinBalance", "IngameUI/Score"});
+    ExpectLaidOut({"RunScreen/lbCount/Disc"});
+    run->lbCount->gameObject()->SetActive(false);
+
     auto* screen = root->GetComponent<IngameUIController>();
     ASSERT_TRUE(screen && screen->endgame);
     GameObject* results = screen->endgame.get();
