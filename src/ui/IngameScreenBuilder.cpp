@@ -16,6 +16,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
+#include "services/BridgeController.h"
 #include "services/ScreenStyle.h"
 #include "ui/BonusProgressUI.h"
 #include "ui/EndgameUIController.h"
@@ -37,6 +38,9 @@ constexpr float kBaseOrthographicSize = 18;
 // The world the view keeps across, whatever the window's shape: about what a 16:9 window shows
 // at rest, so a tall window still has the launch and the first obstacle in view.
 constexpr float kMinVisibleWidth = 40;
+// The advert banner runs along the bottom edge above every screen from the start on; the run
+// screen keeps its foot clear of it always, so nothing moves when the banner comes or goes.
+constexpr float kBannerRoom = BridgeController::kBannerHeight;
 
 GameObject* Group(Transform* parent, const char* name) {
     return GameObject::Create(name, parent);
@@ -81,11 +85,22 @@ UILabel* PickerRow(Transform* parent, const char* name, const char* caption, flo
     return value;
 }
 
+// The results panel: in a wide root 540 high from 244 above the centre down to 296 below it (the
+// banner's top is 300 below); in a tall one 1000 high, from 420 above to 580 below.
+constexpr float kResultsWideHeight = 540, kResultsWideY = -26;
+constexpr float kResultsTallHeight = 1000, kResultsTallY = -80;
+// The score cards' rows.
+constexpr float kCardHeight = 260, kRowStep = 34;
+// Wide: the offer's foot above the panel's foot, and the buttons' row centre below the panel's
+// centre (the row spans 14 to 78 above the foot, the offer 92 to 156, the cards end at 164).
+constexpr float kOfferY = 92, kButtonsWideY = -kResultsWideHeight / 2 + 46;
+
 void BuildResults(Transform* root, IngameUIController& screen, GameController& gc,
                   ScreenShapeLayout& shape) {
-    // Below the level bonus and the coin balance, which stay in view while the coins come in.
-    UISprite* panel = Panel(root, "Endgame", 940, 584);
-    panel->transform().SetLocalPosition({0, -48, 0});
+    // Below the level bonus and the coin balance, which stay in view while the coins come in,
+    // and above the advert banner.
+    UISprite* panel = Panel(root, "Endgame", 940, kResultsWideHeight);
+    panel->transform().SetLocalPosition({0, kResultsWideY, 0});
     panel->depth = 20;
     screen.endgame = panel->gameObject();
     auto* results = panel->gameObject()->AddComponent<EndgameUIController>();
@@ -126,7 +141,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
         Depth(right, 23);
         value = right;
     };
-    UISprite* points = Card(&panel->transform(), "Points", 420, 300);
+    UISprite* points = Card(&panel->transform(), "Points", 420, kCardHeight);
     points->Place(UIAnchor::Top, {-225, -116});
     points->depth = 22;
     UILabel* pointsTitle =
@@ -140,10 +155,10 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     Ref<UILabel>* targets[] = {&results->damage, &results->air,     &results->flip,
                                &results->bone,   &results->vehicle, &results->dismember};
     for (int i = 0; i < 6; ++i)
-        rowPair(&points->transform(), names[i], captions[i], -48 - 40.0f * i, *targets[i], nullptr,
-                false);
+        rowPair(&points->transform(), names[i], captions[i], -48 - kRowStep * static_cast<float>(i),
+                *targets[i], nullptr, false);
 
-    UISprite* coins = Card(&panel->transform(), "Coins", 420, 300);
+    UISprite* coins = Card(&panel->transform(), "Coins", 420, kCardHeight);
     coins->Place(UIAnchor::Top, {225, -116});
     coins->depth = 22;
     UILabel* coinsTitle = Label(&coins->transform(), "Title", "[323232]Coins", 22, kDarkText, true);
@@ -151,20 +166,20 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     Depth(coinsTitle, 23);
     rowPair(&coins->transform(), "coin", "[323232]Coins:", -48, results->coin,
             &results->lblDes_baseCoin, false);
-    rowPair(&coins->transform(), "levelCoin", "[323232]Level Bonus:", -88, results->levelCoin,
-            &results->lblDes_levelCoin, false);
-    rowPair(&coins->transform(), "vehicleCoin", "[323232]Vehicle Bonus:", -128,
+    rowPair(&coins->transform(), "levelCoin", "[323232]Level Bonus:", -48 - kRowStep,
+            results->levelCoin, &results->lblDes_levelCoin, false);
+    rowPair(&coins->transform(), "vehicleCoin", "[323232]Vehicle Bonus:", -48 - 2 * kRowStep,
             results->vehicleCoin, &results->lblDes_vehicleCoin, false);
-    rowPair(&coins->transform(), "dollCoin", "[323232]Doll Bonus:", -168, results->dollCoin,
-            &results->lblDes_dollCoin, false);
+    rowPair(&coins->transform(), "dollCoin", "[323232]Doll Bonus:", -48 - 3 * kRowStep,
+            results->dollCoin, &results->lblDes_dollCoin, false);
     Ref<UILabel> totalDes;
-    rowPair(&coins->transform(), "totalCoin", "[E37115]Total:", -228, results->totalCoin, &totalDes,
-            true);
+    rowPair(&coins->transform(), "totalCoin", "[E37115]Total:", -48 - 3 * kRowStep - 46,
+            results->totalCoin, &totalDes, true);
 
     // The five-times offer.
     UIButton* x5 = Button(&panel->transform(), "X5Coin", "Watch an advert:  5 \u00d7 coins", 520,
                           64, kOrange, 24);
-    PlaceButton(x5, UIAnchor::Bottom, {0, 100}, 22);  // clear of the cards above
+    PlaceButton(x5, UIAnchor::Bottom, {0, kOfferY}, 22);  // clear of the cards above
     x5->Bind([results] { results->X5Coin(); });
     results->x2Group = x5->gameObject();
     results->moreCoin = Label(&x5->transform(), "moreCoin", "+0", 24, kLightText, true);
@@ -186,7 +201,7 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
 
     // The buttons at the foot, re-laid out as they show and hide.
     GameObject* grid = Group(&panel->transform(), "grdButton");
-    grid->transform().SetLocalPosition({0, -242, 0});
+    grid->transform().SetLocalPosition({0, kButtonsWideY, 0});
     auto* layout = grid->AddComponent<UIGrid>();
     layout->cellWidth = 230;
     layout->cellHeight = 72;
@@ -230,8 +245,8 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     shape.Add([=](bool tall, const UIRect&) {
         if (!panelRef || !pointsRef || !coinsRef || !x5Ref || !scoreRef || !bestRef || !gridRef)
             return;
-        panelRef->SetSize(tall ? 680 : 940, tall ? 1000 : 584);
-        panelRef->transform().SetLocalPosition({0, tall ? -90.0f : -48.0f, 0});
+        panelRef->SetSize(tall ? 680 : 940, tall ? kResultsTallHeight : kResultsWideHeight);
+        panelRef->transform().SetLocalPosition({0, tall ? kResultsTallY : kResultsWideY, 0});
         pointsRef->Place(UIAnchor::Top, tall ? Vector2{0, -116} : Vector2{-225, -116});
         coinsRef->Place(UIAnchor::Top, tall ? Vector2{0, -420} : Vector2{225, -116});
         scoreRef->SetSize(tall ? 320 : 400, 40);
@@ -241,12 +256,13 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
         if (tall)
             x5Ref->Place(UIAnchor::Top, {0, -740});
         else
-            x5Ref->Place(UIAnchor::Bottom, {0, 100});
-        // Three buttons to a row below the offer, or one row at the foot.
+            x5Ref->Place(UIAnchor::Bottom, {0, kOfferY});
+        // Three buttons to a row below the offer (clear of it while it pulses), or one row at
+        // the foot.
         gridRef->maxPerLine = tall ? 3 : 0;
         gridRef->cellWidth = tall ? 220 : 230;
         gridRef->pivot = tall ? Vector2{0.5f, 1} : Vector2{0.5f, 0.5f};
-        gridRef->transform().SetLocalPosition({0, tall ? -324.0f : -242.0f, 0});
+        gridRef->transform().SetLocalPosition({0, tall ? -344.0f : kButtonsWideY, 0});
         gridRef->Reposition();
     });
 }
@@ -360,7 +376,7 @@ void BuildScreen(GameController& gc) {
     // stand on their own during the run, so no empty panel stays behind.
     GameObject* barGroup = Group(sim, "PowerBar");
     UISprite* barPanel = Panel(&barGroup->transform(), "Face", 560, 150);
-    barPanel->Place(UIAnchor::Bottom, {0, 16});
+    barPanel->Place(UIAnchor::Bottom, {0, 16 + kBannerRoom});
     auto* bar = barGroup->AddComponent<PowerBar>();
     bar->face = barPanel->gameObject();
     bar->gc = &gc;
@@ -388,7 +404,7 @@ void BuildScreen(GameController& gc) {
 
     UIButton* launch =
         Button(&barGroup->transform(), "Dismount", "Hold to launch", 300, 72, kGreen, 28);
-    PlaceButton(launch, UIAnchor::Bottom, {0, 34}, 2);
+    PlaceButton(launch, UIAnchor::Bottom, {0, 34 + kBannerRoom}, 2);
     auto* hold = launch->gameObject()->AddComponent<HoldButton>();
     Ref<PowerBar> barRef = bar;
     hold->onDown = [barRef] {
@@ -405,20 +421,20 @@ void BuildScreen(GameController& gc) {
     launchPulse->style = TweenStyle::PingPong;
     bar->dismountPulse = launchPulse;
     UIButton* reset = Button(&barGroup->transform(), "Reset", "Start again", 300, 72, kOrange, 28);
-    PlaceButton(reset, UIAnchor::Bottom, {0, 34}, 2);
+    PlaceButton(reset, UIAnchor::Bottom, {0, 34 + kBannerRoom}, 2);
     reset->Bind([barRef] {
         if (barRef) barRef->resetDismount();
     });
     bar->reset = reset->gameObject();
     UIButton* end = Button(&barGroup->transform(), "End", "End run", 300, 72, kOrange, 28);
-    PlaceButton(end, UIAnchor::Bottom, {0, 34}, 2);
+    PlaceButton(end, UIAnchor::Bottom, {0, 34 + kBannerRoom}, 2);
     Ref<GameController> controller = &gc;
     end->Bind([controller] {
         if (controller) controller->endGame();
     });
     bar->end = end->gameObject();
     UIButton* ready = Button(&barGroup->transform(), "Ready", "Ready", 300, 72, kGreen, 28);
-    PlaceButton(ready, UIAnchor::Bottom, {0, 34}, 2);
+    PlaceButton(ready, UIAnchor::Bottom, {0, 34 + kBannerRoom}, 2);
     ready->Bind([barRef] {
         if (barRef) barRef->readyDismount();
     });
@@ -464,7 +480,7 @@ void BuildScreen(GameController& gc) {
     screen->groupBottomPropPlacing = bottomProps;
     UIButton* clear =
         Button(&bottomProps->transform(), "ClearProps", "Clear props", 220, 64, kGrey);
-    PlaceButton(clear, UIAnchor::BottomLeft, {16, 16}, 2);
+    PlaceButton(clear, UIAnchor::BottomLeft, {16, 16 + kBannerRoom}, 2);
     clear->Bind([controller] {
         if (controller) controller->ClearProps();
     });
@@ -528,7 +544,7 @@ void BuildScreen(GameController& gc) {
 
     // ---- keys, bottom left --------------------------------------------------------------------
     UISprite* keysPanel = Panel(sim, "KeysPanel", 330, 76);
-    keysPanel->Place(UIAnchor::BottomLeft, {16, 96});
+    keysPanel->Place(UIAnchor::BottomLeft, {16, 96 + kBannerRoom});
     screen->keyHints = Label(&keysPanel->transform(), "KeyHints", "", 18, kLightText);
     screen->keyHints->SetSize(310, 66);
     screen->keyHints->wrap = true;
@@ -663,11 +679,12 @@ void BuildScreen(GameController& gc) {
             else
                 pickerRef->Place(UIAnchor::TopRight, {-16, -92});
         }
-        if (keysRef) keysRef->Place(UIAnchor::BottomLeft, {16, tall ? 182.0f : 96.0f});
+        if (keysRef)
+            keysRef->Place(UIAnchor::BottomLeft, {16, (tall ? 182.0f : 96.0f) + kBannerRoom});
         if (slideRef) slideRef->to = {0, tall ? -232.0f : -124.0f, 0};
         if (simGridRef)
             simGridRef->transform().SetLocalPosition(
-                {rect.xMax - 16 - 100, rect.yMin + 16 + 32, 0});
+                {rect.xMax - 16 - 100, rect.yMin + kBannerRoom + 16 + 32, 0});
     });
 
     // The end-of-run countdown: large orange digits on a dark disc, so they read on every sky.
@@ -676,7 +693,15 @@ void BuildScreen(GameController& gc) {
         // Clear of the doll and its ride, which the camera keeps in the middle: at the right,
         // below the coin balance.
         count->SetFontSize(96);
+        // A box of its own size, so the disc stays where it is put whatever the digit's width
+        // (a label that fits itself to its text would pull the disc past the screen's edge).
+        count->overflow = UIOverflow::Overflow;
         count->SetSize(160, 140);
+        // The disc stands in for the plain text panel behind the label.
+        for (int i = 0; i < count->transform().childCount(); ++i)
+            if (GameObject* child = count->transform().GetChild(i)->gameObject();
+                child->name == "Panel")
+                child->SetActive(false);
         count->Place(UIAnchor::TopRight, {-16, -96});
         auto* disc = GameObject::Create("Disc", &count->transform())->AddComponent<UISprite>();
         disc->color = UISprite::kPanelColor;

@@ -13,6 +13,7 @@
 #include "platform/ui/UILabel.h"
 #include "progression/GameFlowData.h"
 #include "progression/InstantiateObject.h"
+#include "progression/PlayerPersistentData.h"
 #include "ragdoll/Doll.h"
 #include "ragdoll/Kit.h"
 #include "ragdoll/Vehicle.h"
@@ -69,6 +70,20 @@ std::vector<std::string> PlayableLevelNames() {
     return names;
 }
 
+std::vector<CatalogueLevel*> PickableLevels() {
+    std::vector<CatalogueLevel*> levels;
+    const GameFlowData* flow = GameFlowData::Instance();
+    if (!flow) return levels;
+    const PlayerPersistentData* data = PlayerPersistentData::gInstance();
+    for (const Ref<CatalogueLevel>& level : flow->levelList) {
+        if (!level || !level->GetComponent<Level>()) continue;
+        const bool owned =
+            data && data->hasShopItem("LEVEL" + std::to_string(level->levelID), level->levelID);
+        if (owned || level.get() == flow->levelPrefab.get()) levels.push_back(level.get());
+    }
+    return levels;
+}
+
 std::vector<int> SetupPicker::Ids(int kind) const {
     std::vector<int> ids;
     if (kind != kDoll) ids.push_back(-1);
@@ -105,14 +120,16 @@ void SetupPicker::Step(Row row, int direction) {
         case Row::Level: {
             GameFlowData* flow = GameFlowData::Instance();
             if (!flow) break;
-            std::vector<CatalogueLevel*> levels;
-            for (const Ref<CatalogueLevel>& level : flow->levelList)
-                if (level && level->GetComponent<Level>()) levels.push_back(level.get());
+            const std::vector<CatalogueLevel*> levels = PickableLevels();
             if (levels.size() < 2) break;  // nothing else to play yet
             auto at = std::find(levels.begin(), levels.end(), flow->levelPrefab.get());
             const int n = static_cast<int>(levels.size());
             const int i = at == levels.end() ? 0 : static_cast<int>(at - levels.begin());
-            flow->levelPrefab = levels[static_cast<size_t>(((i + direction) % n + n) % n)];
+            CatalogueLevel* next = levels[static_cast<size_t>(((i + direction) % n + n) % n)];
+            if (next == flow->levelPrefab.get()) break;
+            // A trial is of the level it was granted for; leaving that level ends it.
+            flow->isFreeTrialLevel = false;
+            flow->levelPrefab = next;
             SceneManager::LoadScene(std::string(kGameplaySceneName));
             return;
         }

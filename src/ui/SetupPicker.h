@@ -1,7 +1,9 @@
 #pragma once
 // A simple chooser of the set-up until the shop's selection panels exist: every doll, vehicle,
 // kit and pose, a prop for each of the level's prop slots, and the level, each stepped through
-// with arrow buttons. Every catalogue item can be tried with it, owned or not.
+// with arrow buttons. Items can be tried with it, owned or not; levels are bought in the menu, so
+// it steps only through the levels the player owns (and the one being played, which may be on
+// trial).
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 namespace crashlab {
 
+class CatalogueLevel;
 class GameController;
 class PropPlacer;
 class Transform;
@@ -38,6 +41,10 @@ class SetupPicker : public Behaviour {
     std::vector<int> Ids(int kind) const;
     int slot_ = 0;
 };
+
+// The levels the picker steps through, in catalogue order: those with a level model that the
+// player owns, and the level being played.
+std::vector<CatalogueLevel*> PickableLevels();
 
 // The levels a run can be played on: catalogue levels that carry their level model.
 std::vector<std::string> PlayableLevelNames();

@@ -410,6 +410,13 @@ void BuildShop(GameController& gc) {
         reward->picture = PictureBox(&tile->transform(), 10, 140, 80, 25);
         reward->maxWidth = 140;
         reward->maxHeight = 80;
+        // The bar's track, so a small share reads as part of a bar rather than a stray square.
+        auto* track = GameObject::Create("Track", &tile->transform())->AddComponent<UISprite>();
+        track->color = Color::FromRGBA8(0xC8, 0xCD, 0xD2);
+        track->SetSize(140, 16);
+        track->Place(UIAnchor::Bottom, {0, 36});
+        track->depth = 25;
+        track->raycastTarget = false;
         auto* fill = GameObject::Create("Fill", &tile->transform())->AddComponent<UIFilledSprite>();
         fill->color = kGreen;
         fill->fillDirection = UIFillDirection::Horizontal;
@@ -432,23 +439,28 @@ void BuildShop(GameController& gc) {
         if (UIRoot* resultsRoot = results->GetComponentInParent<UIRoot>(true)) {
             Ref<UISprite> tileRef = tile, pictureRef = reward->picture;
             Ref<UIFilledSprite> fillRef = fill;
+            Ref<UISprite> trackRef = track;
             Ref<UILabel> labelRef = reward->lbPercent;
             auto* shape = resultsRoot->gameObject()->AddComponent<ScreenShapeLayout>();
             shape->root = resultsRoot;
-            shape->Add([self, tileRef, pictureRef, fillRef, labelRef](bool tall, const UIRect&) {
-                if (!self || !tileRef) return;
-                const float w = tall ? 124 : 160;
-                tileRef->SetSize(w, 150);
-                tileRef->pivot = {tall ? 0.0f : 1.0f, 0.5f};
-                tileRef->transform().SetLocalPosition({tall ? 8.0f : -6.0f, 60, 0});
-                self->maxWidth = w - 20;
-                self->maxHeight = tall ? 60 : 80;
-                if (pictureRef) pictureRef->SetSize(self->maxWidth, self->maxHeight);
-                if (pictureRef) pictureRef->Place(UIAnchor::Top, {0, -10 - self->maxHeight / 2});
-                if (pictureRef) pictureRef->pivot = {0.5f, 0.5f};
-                if (fillRef) fillRef->width = w - 20;
-                if (labelRef) labelRef->width = w - 20;
-            });
+            shape->Add(
+                [self, tileRef, pictureRef, fillRef, trackRef, labelRef](bool tall, const UIRect&) {
+                    if (!self || !tileRef) return;
+                    // Tall: the strip left of the stacked cards is 130 units; keep 4 clear of them.
+                    const float w = tall ? 120 : 160;
+                    tileRef->SetSize(w, 150);
+                    tileRef->pivot = {tall ? 0.0f : 1.0f, 0.5f};
+                    tileRef->transform().SetLocalPosition({tall ? 8.0f : -6.0f, 60, 0});
+                    self->maxWidth = w - 20;
+                    self->maxHeight = tall ? 60 : 80;
+                    if (pictureRef) pictureRef->SetSize(self->maxWidth, self->maxHeight);
+                    if (pictureRef)
+                        pictureRef->Place(UIAnchor::Top, {0, -10 - self->maxHeight / 2});
+                    if (pictureRef) pictureRef->pivot = {0.5f, 0.5f};
+                    if (fillRef) fillRef->width = w - 20;
+                    if (trackRef) trackRef->width = w - 20;
+                    if (labelRef) labelRef->width = w - 20;
+                });
         }
         tile->gameObject()->SetActive(false);
     }
