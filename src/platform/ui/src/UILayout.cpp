@@ -123,7 +123,7 @@ UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent
 
 UIFrame UILayout::Resolve(const Transform& node, bool visual) {
     if (auto* root = node.gameObject()->GetComponent<UIRoot>())
-        return {UIAffine::Identity(), root->rect()};
+        return {UIAffine::Identity(), root->layoutRect()};
     const Transform* parent = node.parent();
     if (!parent) return ReferenceFrame();
     return ChildFrame(Resolve(*parent, visual), *parent, node, visual);
@@ -218,7 +218,8 @@ void UILayout::Walk(UIRoot& root, bool visual, const std::function<void(const UI
     WalkState start;
     start.clip = root.rect();
     int order = 0;
-    WalkBelow(root.transform(), {UIAffine::Identity(), root.rect()}, start, visual, order, visit);
+    WalkBelow(root.transform(), {UIAffine::Identity(), root.layoutRect()}, start, visual, order,
+              visit);
 }
 
 }  // namespace crashlab
