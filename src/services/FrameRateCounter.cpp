@@ -27,12 +27,13 @@ void FrameRateCounter::Awake() {
     plate->color = Color::FromRGBA8(0x2B, 0x2D, 0x42, 200);
     plate->cornerRadius = 6;
     plate->raycastTarget = false;
-    plate->Place(UIAnchor::TopLeft, {6, -6});
-    plate->SetSize(110, 30);
+    // Small, in the top-left corner: it covers no more than the edge of the screens' top rows.
+    plate->Place(UIAnchor::TopLeft, {4, -1});
+    plate->SetSize(100, 23);
     auto* label = GameObject::Create("Label", &plate->transform())->AddComponent<UILabel>();
     label->SetFontSize(18);
     label->color = Color::FromRGBA8(0x8C, 0xF0, 0x7A);
-    label->SetSize(100, 26);
+    label->SetSize(92, 23);
     label->raycastTarget = false;
     label->SetText("FPS --");
     root_ = rootObject;

@@ -1,5 +1,6 @@
 #include "ui/IngameScreenBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cameras/IngameCamera.h"
@@ -227,11 +228,17 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
     Ref<UISprite> panelRef = panel, pointsRef = points, coinsRef = coins, x5Ref = Sprite(x5);
     Ref<UILabel> scoreRef = results->lbScore, bestRef = results->lbBestScore;
     Ref<UIGrid> gridRef = layout;
-    shape.Add([=](bool tall, const UIRect&) {
+    shape.Add([=](bool tall, const UIRect& room) {
         if (!panelRef || !pointsRef || !coinsRef || !x5Ref || !scoreRef || !bestRef || !gridRef)
             return;
-        panelRef->SetSize(tall ? 680 : 940, tall ? 1000 : 584);
-        panelRef->transform().SetLocalPosition({0, tall ? -90.0f : -48.0f, 0});
+        // The top stays below the level bonus; above a banner the panel is shorter, its foot
+        // (the offer and the buttons) coming up with its bottom edge.
+        const float full = tall ? 1000 : 584;
+        const float top = tall ? 410 : 244;
+        const float height = std::min(full, top - (room.yMin + 8));
+        const float lift = full - height;
+        panelRef->SetSize(tall ? 680 : 940, height);
+        panelRef->transform().SetLocalPosition({0, top - height / 2, 0});
         pointsRef->Place(UIAnchor::Top, tall ? Vector2{0, -116} : Vector2{-225, -116});
         coinsRef->Place(UIAnchor::Top, tall ? Vector2{0, -420} : Vector2{225, -116});
         scoreRef->SetSize(tall ? 320 : 400, 40);
@@ -241,12 +248,13 @@ void BuildResults(Transform* root, IngameUIController& screen, GameController& g
         if (tall)
             x5Ref->Place(UIAnchor::Top, {0, -740});
         else
-            x5Ref->Place(UIAnchor::Bottom, {0, 100});
+            x5Ref->Place(UIAnchor::Bottom, {0, 100 - lift / 2});
         // Three buttons to a row below the offer, or one row at the foot.
         gridRef->maxPerLine = tall ? 3 : 0;
         gridRef->cellWidth = tall ? 220 : 230;
         gridRef->pivot = tall ? Vector2{0.5f, 1} : Vector2{0.5f, 0.5f};
-        gridRef->transform().SetLocalPosition({0, tall ? -324.0f : -242.0f, 0});
+        gridRef->transform().SetLocalPosition(
+            {0, tall ? height / 2 - 824 : -height / 2 + 50 - lift / 4, 0});
         gridRef->Reposition();
     });
 }

@@ -120,9 +120,9 @@ TEST_F(BannerClearanceTest, ScreenShapeRulesRunAgainWithTheRoomLeftAboveTheBanne
     Frame();
     bridge->HideBanner();
     Frame();
-    // Centred on the children's origin, so positions taken from it land above the banner.
+    // In root units from the screen's centre, so positions taken from it land above the banner.
     EXPECT_EQ(heights, (std::vector<float>{720, 660, 720}));
-    EXPECT_EQ(bottoms, (std::vector<float>{-360, -330, -360}));
+    EXPECT_EQ(bottoms, (std::vector<float>{-360, -300, -360}));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST_F(ReservedStrip, TheLayoutAreaShrinksByTheStripAndGrowsBack) {
         bottom->SetSize(200, 50);
         UIWidget* filler = Add<UIWidget>("Filler");
         filler->SetAnchor(UIAnchorX::Stretch, UIAnchorY::Stretch);
+        UIWidget* middle = Add<UIWidget>("Middle");
+        middle->SetSize(100, 100);
         const float s = root->scale();
 
         EXPECT_EQ(root->layoutRect().yMin, full.yMin);
@@ -43,12 +45,15 @@ TEST_F(ReservedStrip, TheLayoutAreaShrinksByTheStripAndGrowsBack) {
         EXPECT_NEAR(bottom->screenRect().yMax, c.height - (c.strip + 10) * s, 0.01f);
         EXPECT_NEAR(filler->screenRect().yMax, c.height - c.strip * s, 0.01f);
         EXPECT_NEAR(filler->screenRect().yMin, 0, 0.01f);
+        // A centred one stays on the screen's centre: centred screens are made to fit beside it.
+        EXPECT_NEAR(middle->screenRect().center().y, c.height / 2.0f, 0.01f);
 
         UIRoot::SetReservedBottom(0);
         EXPECT_NEAR(bottom->screenRect().yMax, bottomBefore, 1e-3f);
         EXPECT_NEAR(filler->screenRect().yMax, static_cast<float>(c.height), 0.01f);
         Destroy(bottom->gameObject());
         Destroy(filler->gameObject());
+        Destroy(middle->gameObject());
         Frame();
     }
 }
