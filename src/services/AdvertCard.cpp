@@ -22,7 +22,8 @@ AdvertCard* AdvertCard::Open(AdvertKind kind, const std::string& placement, floa
     GameObject* go = GameObject::Create("AdvertCard");
     DontDestroyOnLoad(go);
     auto* root = go->AddComponent<UIRoot>();
-    root->sortingOrder = 100;  // above every screen of the game
+    root->sortingOrder = 100;              // above every screen of the game
+    root->keepClearOfBottomStrip = false;  // and over the banner, which it covers
     auto* card = go->AddComponent<AdvertCard>();
     card->kind = kind;
     card->placement = placement;

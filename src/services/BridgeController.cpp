@@ -188,7 +188,12 @@ void BridgeController::ShowBanner() {
         // A strip of its own above the screens, along the bottom edge; it takes no touches, so it
         // never eats a press meant for the game.
         GameObject* rootObject = GameObject::Create("BannerRoot", &transform());
-        rootObject->AddComponent<UIRoot>()->sortingOrder = 45;
+        auto* root = rootObject->AddComponent<UIRoot>();
+        root->sortingOrder = 45;
+        // The strip is what the other screens keep clear of, so it stays on the real edge; and it
+        // measures itself on the real screen from the start, before its first frame.
+        root->keepClearOfBottomStrip = false;
+        root->SetScreenSize(Input::screenWidth(), Input::screenHeight());
         auto* strip =
             GameObject::Create("Banner", &rootObject->transform())->AddComponent<UISprite>();
         strip->color = Color::FromRGBA8(0x2B, 0x2D, 0x42, 235);

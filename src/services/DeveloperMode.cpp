@@ -41,8 +41,8 @@ std::string DeveloperMode::Redact(std::string_view line) {
     return out;
 }
 
-bool DeveloperMode::Decide(const std::vector<Touch>& touches, int screenHeight) {
-    if (touches.size() != 3) return false;
+bool DeveloperMode::Decide(const std::vector<Touch>& touches, int screenHeight, bool standIn) {
+    if (touches.empty() || (touches.size() != 3 && !standIn)) return false;
     return std::all_of(touches.begin(), touches.end(), [screenHeight](const Touch& t) {
         return t.position.y < static_cast<float>(screenHeight) / 2;
     });
@@ -51,7 +51,10 @@ bool DeveloperMode::Decide(const std::vector<Touch>& touches, int screenHeight) 
 void DeveloperMode::Update() {
     if (decided_ || Input::touchCount() == 0) return;
     decided_ = true;
-    const bool on = Decide(Input::touches(), Input::screenHeight());
+    const bool standIn =
+        (Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl)) &&
+        (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift));
+    const bool on = Decide(Input::touches(), Input::screenHeight(), standIn);
     if (on != Enabled()) Log::Info(on ? "developer mode on" : "developer mode off");
     SettingsStore::Shared().SetInt(kStoredKey, on ? 1 : 0);
 }

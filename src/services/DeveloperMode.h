@@ -1,7 +1,9 @@
 #pragma once
 // The developer mode (stored "IsDeviceTest"): it lets the services' log lines through and shows a
-// frame-rate counter. The first touch of each start decides it: on when exactly three fingers
-// touch the upper half of the screen, off otherwise. Log lines stay redacted either way.
+// frame-rate counter (FrameRateCounter). The first touch of each start decides it: on when
+// exactly three fingers touch the upper half of the screen, off otherwise. A desktop without a
+// touch screen has one finger, the mouse: there a first press in the upper half with Control and
+// Shift held stands in for the three fingers. Log lines stay redacted either way.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +21,9 @@ class DeveloperMode : public Behaviour {
     // The line with every web address cut before its query or fragment, where access tokens
     // travel.
     static std::string Redact(std::string_view line);
-    // What the first touch decides; positions in screen pixels, y down.
-    static bool Decide(const std::vector<Touch>& touches, int screenHeight);
+    // What the first touch decides; positions in screen pixels, y down. `standIn`: Control and
+    // Shift are held, so any touches that are all in the upper half count as three fingers.
+    static bool Decide(const std::vector<Touch>& touches, int screenHeight, bool standIn = false);
 
     void Update() override;
 

@@ -1,5 +1,6 @@
 #include "ui/IngameScreenBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cameras/IngameCamera.h"
@@ -280,7 +281,10 @@ void BuildScreen(GameController& gc) {
     }
 
     GameObject* rootObject = GameObject::Create("IngameUI");
-    rootObject->AddComponent<UIRoot>()->sortingOrder = 1;
+    auto* uiRoot = rootObject->AddComponent<UIRoot>();
+    uiRoot->sortingOrder = 1;
+    // The run screen keeps the banner's strip clear itself (kBannerRoom), banner or not.
+    uiRoot->keepClearOfBottomStrip = false;
     Transform* root = &rootObject->transform();
     auto* screen = rootObject->AddComponent<IngameUIController>();
     screen->gameController = &gc;

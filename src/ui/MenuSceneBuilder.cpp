@@ -487,7 +487,8 @@ UISelectLevel* BuildSelectLevel(Transform* root, ScreenShapeLayout* layout) {
             listWidth = std::min(rect.width() - 40, 680.0f);
             listRef->SetSize(listWidth, listHeight);
             listRef->Place(UIAnchor::Top, {0, -100});
-            panelRef->Place(UIAnchor::Bottom, {0, 66});
+            // Bottom-anchored widgets keep clear of the banner by themselves (UIRoot).
+            panelRef->Place(UIAnchor::Bottom, {0, 6});
         } else {
             titleRef->SetFontSize(44);
             titleRef->SetSize(600, 60);

@@ -13,7 +13,7 @@ void ScreenShapeLayout::Add(Rule rule) {
 
 void ScreenShapeLayout::Apply() {
     if (!root) return;
-    const UIRect rect = root->rect();
+    const UIRect rect = root->layoutRect();
     tall_ = root->portrait();
     width_ = rect.width();
     height_ = rect.height();
@@ -23,7 +23,7 @@ void ScreenShapeLayout::Apply() {
 
 void ScreenShapeLayout::LateUpdate() {
     if (!root) return;
-    const UIRect rect = root->rect();
+    const UIRect rect = root->layoutRect();
     if (applied_ && root->portrait() == tall_ && rect.width() == width_ && rect.height() == height_)
         return;
     Apply();

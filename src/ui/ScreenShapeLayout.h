@@ -1,8 +1,10 @@
 #pragma once
 // Moves a screen's widgets between a wide layout and a tall one as the window changes shape. A
 // tall window's root is only 720 units across (UIRoot), so rows that sit side by side in a wide
-// window are stacked there. Each rule is told whether the root is tall and its rectangle, and
-// runs again whenever either changes (a resize), before the frame is drawn.
+// window are stacked there. Each rule is told whether the root is tall and the room its children
+// have (the root's layout rectangle: the screen above a reserved banner strip, in root units
+// with the origin at the screen's centre), and runs again whenever either changes (a resize,
+// the banner coming or going), before the frame is drawn.
 #include <functional>
 #include <vector>
 

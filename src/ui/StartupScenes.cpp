@@ -21,9 +21,11 @@
 #include "services/ConnectInternetManager.h"
 #include "services/DesktopNotifier.h"
 #include "services/DeveloperMode.h"
+#include "services/FrameRateCounter.h"
 #include "services/NotificationManager.h"
 #include "services/RemoteSettings.h"
 #include "services/ServiceConfig.h"
+#include "ui/BannerClearance.h"
 #include "ui/LoadUIAsync.h"
 #include "ui/LoadingManager.h"
 #include "ui/LoadingUI.h"
@@ -96,9 +98,15 @@ void MakeLongLivedServices() {
     if (!LoadingUI::Instance()) GameObject::Create("LoadingUI")->AddComponent<LoadingUI>();
     if (!UIConnectionError::Instance())
         GameObject::Create("UIConnectionError")->AddComponent<UIConnectionError>();
+    if (!FindObjectOfType<BannerClearance>()) {
+        GameObject* clearance = GameObject::Create("BannerClearance");
+        DontDestroyOnLoad(clearance);
+        clearance->AddComponent<BannerClearance>();
+    }
     GameObject* developer = GameObject::Create("DeveloperMode");
     DontDestroyOnLoad(developer);
     developer->AddComponent<DeveloperMode>();
+    developer->AddComponent<FrameRateCounter>();
 }
 
 void BuildStartupScene(Scene&) {

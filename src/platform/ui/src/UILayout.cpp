@@ -57,6 +57,17 @@ Vector2 UILayout::ChildOffsetOf(const GameObject& go) {
     return offset;
 }
 
+namespace {
+// A root's frame: its layout rectangle (above the reserved strip), centred children on the
+// screen's centre.
+UIFrame RootFrame(const UIRoot& root) {
+    UIFrame f{UIAffine::Identity(), root.layoutRect()};
+    f.ownCenter = true;
+    f.center = root.rect().center();
+    return f;
+}
+}  // namespace
+
 UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent,
                              const Transform& child, bool visual) {
     const GameObject& go = *child.gameObject();
@@ -69,8 +80,10 @@ UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent
 
     const UIWidget* w = go.GetComponent<UIWidget>();
     if (!w) {
-        return {parentFrame.toRoot * UIAffine::TRS(offset + Vector2{lp.x, lp.y}, rotation, scale),
-                parentFrame.rect};
+        UIFrame through = parentFrame;
+        through.toRoot =
+            parentFrame.toRoot * UIAffine::TRS(offset + Vector2{lp.x, lp.y}, rotation, scale);
+        return through;
     }
 
     const UIRect& pr = parentFrame.rect;
@@ -92,7 +105,7 @@ UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent
             anchor.x = pr.xMin;
             break;
         case UIAnchorX::Center:
-            anchor.x = pr.center().x;
+            anchor.x = parentFrame.ownCenter ? parentFrame.center.x : pr.center().x;
             break;
         case UIAnchorX::Right:
             anchor.x = pr.xMax;
@@ -106,7 +119,7 @@ UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent
             anchor.y = pr.yMin;
             break;
         case UIAnchorY::Center:
-            anchor.y = pr.center().y;
+            anchor.y = parentFrame.ownCenter ? parentFrame.center.y : pr.center().y;
             break;
         case UIAnchorY::Top:
             anchor.y = pr.yMax;
@@ -122,8 +135,7 @@ UIFrame UILayout::ChildFrame(const UIFrame& parentFrame, const Transform& parent
 }
 
 UIFrame UILayout::Resolve(const Transform& node, bool visual) {
-    if (auto* root = node.gameObject()->GetComponent<UIRoot>())
-        return {UIAffine::Identity(), root->rect()};
+    if (auto* root = node.gameObject()->GetComponent<UIRoot>()) return RootFrame(*root);
     const Transform* parent = node.parent();
     if (!parent) return ReferenceFrame();
     return ChildFrame(Resolve(*parent, visual), *parent, node, visual);
@@ -136,7 +148,9 @@ Vector2 UILayout::CenterInParent(const Transform& child) {
         return f.toRoot.Apply(f.rect.center());
     }
     // The child's frame relative to its parent's own space, less the parent's child offset.
-    UIFrame f = ChildFrame({UIAffine::Identity(), Resolve(*parent).rect}, *parent, child, false);
+    UIFrame parentFrame = Resolve(*parent);
+    parentFrame.toRoot = UIAffine::Identity();
+    UIFrame f = ChildFrame(parentFrame, *parent, child, false);
     return f.toRoot.Apply(f.rect.center()) - ChildOffsetOf(*parent->gameObject());
 }
 
@@ -218,7 +232,7 @@ void UILayout::Walk(UIRoot& root, bool visual, const std::function<void(const UI
     WalkState start;
     start.clip = root.rect();
     int order = 0;
-    WalkBelow(root.transform(), {UIAffine::Identity(), root.rect()}, start, visual, order, visit);
+    WalkBelow(root.transform(), RootFrame(root), start, visual, order, visit);
 }
 
 }  // namespace crashlab

@@ -54,17 +54,52 @@ void UIRoot::SetScreenSize(int widthPixels, int heightPixels) {
     screenH_ = std::max(1, heightPixels);
 }
 
-float UIRoot::scale() const {
+float UIRoot::ScaleFor(int widthPixels, int heightPixels) {
+    const float w = static_cast<float>(std::max(1, widthPixels));
+    const float h = static_cast<float>(std::max(1, heightPixels));
     // A tall screen turns the reference area on its side: its short side still holds 720 units,
     // so text keeps its size in pixels instead of shrinking to fit 1280 units across.
-    if (screenH_ > screenW_)
-        return std::min(screenW_ / kReferenceHeight, screenH_ / kReferenceWidth);
-    return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight);
+    if (h > w) return std::min(w / kReferenceHeight, h / kReferenceWidth);
+    return std::min(w / kReferenceWidth, h / kReferenceHeight);
+}
+
+float UIRoot::scale() const {
+    return ScaleFor(screenW_, screenH_);
 }
 
 UIRect UIRoot::rect() const {
     float s = scale();
     return UIRect::FromCenter({}, {screenW_ / s, screenH_ / s});
+}
+
+namespace {
+// The engine's reserved bottom strip: kept by the engine so that a test's engine starts with
+// none and nothing outlives the engine that set it.
+class ReservedStrip final : public EngineSystem {
+  public:
+    explicit ReservedStrip(Engine&) {}
+    float bottom = 0;
+};
+}  // namespace
+
+void UIRoot::SetReservedBottom(float units) {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    units = std::max(0.0f, units);
+    if (units == 0 && !engine->FindSystem<ReservedStrip>()) return;
+    engine->GetOrCreateSystem<ReservedStrip>().bottom = units;
+}
+
+float UIRoot::reservedBottom() {
+    Engine* engine = Engine::Current();
+    const ReservedStrip* strip = engine ? engine->FindSystem<ReservedStrip>() : nullptr;
+    return strip ? strip->bottom : 0;
+}
+
+UIRect UIRoot::layoutRect() const {
+    UIRect r = rect();
+    if (keepClearOfBottomStrip) r.yMin = std::min(r.yMax, r.yMin + reservedBottom());
+    return r;
 }
 
 Vector2 UIRoot::ScreenToUI(Vector2 p) const {

@@ -16,6 +16,11 @@ class UIRoot;
 struct UIFrame {
     UIAffine toRoot;  // own space -> root UI units
     UIRect rect;      // own rectangle in own space
+    // Where centred children anchor, when not the rectangle's centre: a root above a reserved
+    // bottom strip keeps centred screens on the screen's centre (they were made to fit beside
+    // the strip), while edge-anchored and stretched children keep clear of it.
+    bool ownCenter = false;
+    Vector2 center{};
 };
 
 // One widget as the root draws or hit-tests it.

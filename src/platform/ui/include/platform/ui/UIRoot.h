@@ -11,6 +11,11 @@
 // y down) and typed text through InjectText / InjectKey; the root finds the topmost widget under
 // the pointer and hands the event to the nearest handler (see UIPointer.h). Each frame the root
 // reads the input module when `readInput` is set; tests inject directly and need no window.
+//
+// A strip along the bottom edge may be reserved for something drawn over every screen (the
+// advert banner). It is one value per engine, in UI units, so it stays right when the window
+// changes size; every root that keeps clear of it lays its children out above it, and gets the
+// room back as soon as the strip is released.
 #include <map>
 #include <string_view>
 #include <vector>
@@ -31,6 +36,16 @@ class UIRoot : public Behaviour {
     // Each frame: take the screen size, the mouse (touches arrive as mouse events too), the wheel
     // and the editing keys from the input module. Tests that inject input turn it off.
     bool readInput = true;
+    // Lay the children out above the reserved bottom strip. The root that draws the strip, and
+    // full-screen cards drawn over it, turn this off.
+    bool keepClearOfBottomStrip = true;
+
+    // The strip along the bottom edge that screens keep clear of, in UI units (0: none), for the
+    // current engine.
+    static void SetReservedBottom(float units);
+    static float reservedBottom();
+    // Pixels per UI unit on a screen of this size.
+    static float ScaleFor(int widthPixels, int heightPixels);
 
     void SetScreenSize(int widthPixels, int heightPixels);
     Vector2 screenSize() const {
@@ -40,6 +55,9 @@ class UIRoot : public Behaviour {
     float scale() const;
     // The root's rectangle in UI units: the whole screen, centred on the origin.
     UIRect rect() const;
+    // The rectangle the children are laid out in: the root's rectangle less the reserved bottom
+    // strip when this root keeps clear of it. Drawing and clipping still cover the whole screen.
+    UIRect layoutRect() const;
     // The screen is higher than wide: the root is at least 720 units across, not 1280.
     bool portrait() const { return screenH_ > screenW_; }
     Vector2 ScreenToUI(Vector2 screenPoint) const;
