@@ -26,6 +26,7 @@ constexpr int kSeed = 7;
 constexpr int kWheelPayout = 250;
 
 struct Shape {
+    const char* name;
     const char* script;
     const char* size;
 };
@@ -40,9 +41,11 @@ int CountEntries(const std::string& commaList) {
 class FirstSessionTest : public ::testing::TestWithParam<Shape> {};
 
 // The same session in a wide and in a tall window: the taps differ, the stored result does not.
-INSTANTIATE_TEST_SUITE_P(Windows, FirstSessionTest,
-                         ::testing::Values(Shape{"first-five-minutes.json", "1280x720"},
-                                           Shape{"first-five-minutes-tall.json", "720x1280"}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FirstSessionTest,
+    ::testing::Values(Shape{"Wide", "first-five-minutes.json", "1280x720"},
+                      Shape{"Tall", "first-five-minutes-tall.json", "720x1280"}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 TEST_P(FirstSessionTest, StoredDataHoldsTheRewardTheRunThePurchaseAndTheSpin) {
     testing::ScratchDir data;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITest.h"
 #include "platform/ui/UIWidget.h"
+#include "progression/GameFlowData.h"
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelItemUIVer2.h"
 #include "ui/MenuSceneBuilder.h"
@@ -91,6 +93,19 @@ TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
         const UIRect card = select->lstLevelItemUIVer2s[i]->GetComponent<UIWidget>()->worldRect();
         EXPECT_TRUE(Inside(card, list)) << "card " << i << " of the first column";
     }
+}
+
+TEST_P(MenuLayout, TheSettingsGroupShowsEveryRowAndLanguageApartInsideIt) {
+    ASSERT_TRUE(UITest::Click("MenuUI/UIMenuPage/MenuContent/BtnSetting"));
+    Frames(40);
+    const std::string group = "MenuUI/UIMenuPage/MenuContent/SettingGroup";
+    std::vector<std::string> parts = {group + "/Sound", group + "/Slow", group + "/LanguageTitle"};
+    for (std::string_view language : GameFlowData::kLanguages)
+        parts.push_back(group + "/" + std::string(language));
+    ExpectLaidOut(parts);
+    const UIRect panel = RectOf(group);
+    for (const std::string& part : parts)
+        EXPECT_TRUE(Inside(RectOf(part), panel)) << part << " inside the group";
 }
 
 TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
