@@ -10,11 +10,14 @@
 
 #include "gameplay/RunFixture.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/UITest.h"
 #include "platform/ui/UIWidget.h"
 #include "progression/GameFlowData.h"
+#include "ui/AchievementItem.h"
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelItemUIVer2.h"
 #include "ui/MenuSceneBuilder.h"
@@ -106,6 +109,31 @@ TEST_P(MenuLayout, TheSettingsGroupShowsEveryRowAndLanguageApartInsideIt) {
     const UIRect panel = RectOf(group);
     for (const std::string& part : parts)
         EXPECT_TRUE(Inside(RectOf(part), panel)) << part << " inside the group";
+}
+
+TEST_P(MenuLayout, AnAchievementShowsItsPartsApartInsideItsCardAtFullTextSize) {
+    ControllerUIMenu::Instance()->SwitchState(MenuUIState::Achievement);
+    Frames(30);
+    std::vector<AchievementItem*> entries = FindObjectsOfType<AchievementItem>();
+    ASSERT_FALSE(entries.empty());
+    AchievementItem* entry = entries.front();
+    const UIRect card = entry->GetComponent<UIWidget>()->worldRect();
+    EXPECT_TRUE(Inside(card, root->rect())) << "the card inside the screen";
+    const std::vector<UIRect> parts = {
+        entry->lbDescription->worldRect(), entry->lbPrize->worldRect(),
+        entry->sprButton->worldRect(),
+        entry->progressBar->transform().parent()->GetComponent<UIWidget>()->worldRect()};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i], card)) << "part " << i << " inside the card";
+        for (size_t k = i + 1; k < parts.size(); ++k) {
+            const UIRect &r = parts[i], &o = parts[k];
+            EXPECT_TRUE(r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin ||
+                        o.yMax <= r.yMin)
+                << "part " << i << " clear of part " << k;
+        }
+    }
+    // Not scaled down to fit: the description keeps its authored height in root units.
+    EXPECT_NEAR(parts[0].height(), 34, 0.01f);
 }
 
 TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
