@@ -91,7 +91,7 @@ UITexture* Picture(Transform* parent, std::string_view name, Vector2 at, float s
     return texture;
 }
 
-UICustomColor* Build(Transform* root, UISprite* menuPanel) {
+UICustomColor* Build(Transform* root, GameObject* menuPage) {
     UISprite* page = Panel(root, "CustomizeUI", kPageWidth, kPageHeight);
     page->depth = kDepth;
     Transform* p = &page->transform();
@@ -102,7 +102,7 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
 
     auto* screen = page->gameObject()->AddComponent<UICustomColor>();
     screen->group = page->gameObject();
-    screen->menuPanel = menuPanel ? menuPanel->gameObject() : nullptr;
+    screen->menuPanel = menuPage;
     screen->musicSource = page->gameObject()->AddComponent<AudioSource>();
     Ref<UICustomColor> self = screen;
     auto call = [self](void (UICustomColor::*action)()) {
@@ -162,12 +162,12 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
 
 }  // namespace
 
-void OpenCustomizeScreen(Transform* root, UISprite* menuPanel) {
+void OpenCustomizeScreen(Transform* root, GameObject* menuPage) {
     if (!root) return;
     UICustomColor* screen = nullptr;
     for (UICustomColor* existing : FindObjectsOfType<UICustomColor>(true))
         if (existing->transform().parent() == root) screen = existing;
-    if (!screen) screen = Build(root, menuPanel);
+    if (!screen) screen = Build(root, menuPage);
     screen->Show();
 }
 

@@ -600,10 +600,12 @@ void BuildMenuScene(Scene&) {
     }
     BuildRewardScreens(root, *menu);
     Ref<Transform> rootRef = root;
+    // Like the reward screens, the customisation hides the whole main menu page (the side
+    // columns and the settings too), so nothing of it shows over the screen's own controls.
+    Ref<GameObject> pageRef = menu->_group;
     AddMenuSideButton(*menu, MenuSide::Right, "BtnCustomize", "menu_looks", kBlue,
-                      [rootRef, panelRef] {
-                          if (rootRef && panelRef)
-                              OpenCustomizeScreen(rootRef.get(), panelRef.get());
+                      [rootRef, pageRef] {
+                          if (rootRef && pageRef) OpenCustomizeScreen(rootRef.get(), pageRef.get());
                       });
     GameObject::Create("SettingsRecoveryNotice")->AddComponent<SettingsRecoveryNotice>();
 }

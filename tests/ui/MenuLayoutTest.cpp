@@ -136,6 +136,26 @@ TEST_P(MenuLayout, AnAchievementShowsItsPartsApartInsideItsCardAtFullTextSize) {
     EXPECT_NEAR(parts[0].height(), 34, 0.01f);
 }
 
+TEST_P(MenuLayout, TheLooksScreenHidesTheWholeMenuPageAndBackBringsItBack) {
+    const std::string content = "MenuUI/UIMenuPage/MenuContent";
+    std::vector<std::pair<std::string, GameObject*>> parts;
+    for (const char* part :
+         {"/MenuPanel", "/SideButtonsLeft", "/SideButtonsRight", "/BtnSetting"}) {
+        parts.emplace_back(part, UITest::Find(content + part));
+        ASSERT_TRUE(parts.back().second) << part;
+    }
+    ASSERT_TRUE(UITest::Click(content + "/SideButtonsRight/BtnCustomize"));
+    Frames(30);
+    GameObject* looks = UITest::Find("MenuUI/CustomizeUI");
+    ASSERT_TRUE(looks);
+    EXPECT_TRUE(looks->activeInHierarchy());
+    // Nothing of the menu page shows over the screen: not its panel, columns or settings.
+    for (const auto& [name, object] : parts) EXPECT_FALSE(object->activeInHierarchy()) << name;
+    EXPECT_TRUE(UITest::Click("MenuUI/CustomizeUI/Back"));
+    Frames(30);
+    for (const auto& [name, object] : parts) EXPECT_TRUE(object->activeInHierarchy()) << name;
+}
+
 TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
     auto select = [] {
         ControllerUIMenu::Instance()->SwitchState(MenuUIState::SelectLevel);
