@@ -151,6 +151,12 @@ TEST_P(MenuLayout, TheLooksScreenHidesTheWholeMenuPageAndBackBringsItBack) {
     EXPECT_TRUE(looks->activeInHierarchy());
     // Nothing of the menu page shows over the screen: not its panel, columns or settings.
     for (const auto& [name, object] : parts) EXPECT_FALSE(object->activeInHierarchy()) << name;
+    // Its controls fit the window, whatever its shape, with nothing on top of anything.
+    std::vector<std::string> controls = {"MenuUI/CustomizeUI/Back", "MenuUI/CustomizeUI/Title"};
+    for (const char* row : {"Sky", "Ground", "Element", "Music"})
+        for (const char* side : {"Prev", "Next"})
+            controls.push_back(std::string("MenuUI/CustomizeUI/") + side + row);
+    ExpectLaidOut(controls);
     EXPECT_TRUE(UITest::Click("MenuUI/CustomizeUI/Back"));
     Frames(30);
     for (const auto& [name, object] : parts) EXPECT_TRUE(object->activeInHierarchy()) << name;
