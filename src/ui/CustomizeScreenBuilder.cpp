@@ -1,7 +1,10 @@
 #include "ui/CustomizeScreenBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -9,9 +12,11 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
 #include "services/ScreenStyle.h"
+#include "ui/ScreenShapeLayout.h"
 #include "ui/UICustomColor.h"
 
 namespace crashlab {
@@ -25,6 +30,15 @@ constexpr int kDepth = 10;
 constexpr int kBands = 12;  // of a gradient preview
 constexpr float kRowLeft = -400;
 constexpr float kPreviewX = 40;
+constexpr float kNameX = kPreviewX + 450;
+constexpr float kRowYs[] = {170, 40, -90, -210};  // sky, ground, elements, music
+// A tall window's root is 720 units across: the page narrows, each row's title and choice name
+// stand above its controls, and the controls move to the middle.
+constexpr float kTallPageWidth = 680;
+constexpr float kTallPageHeight = 1040;
+constexpr float kTallRowYs[] = {330, 110, -110, -330};
+constexpr float kTallControlsShift = -80;
+constexpr float kTallCaptionRise = 72;
 
 template <class F>
 UIButton* Arrow(Transform* parent, std::string_view name, const char* text, Vector2 at,
@@ -48,7 +62,7 @@ UILabel* RowTitle(Transform* page, const char* text, float y) {
 UILabel* RowName(Transform* page, std::string_view name, float y) {
     UILabel* label = Label(page, name, "", kBodySize, kLightText);
     label->SetSize(180, 40);
-    label->Place(UIAnchor::Center, {kPreviewX + 450, y});
+    label->Place(UIAnchor::Center, {kNameX, y});
     label->depth = kDepth + 1;
     return label;
 }
@@ -91,7 +105,43 @@ UITexture* Picture(Transform* parent, std::string_view name, Vector2 at, float s
     return texture;
 }
 
-UICustomColor* Build(Transform* root, UISprite* menuPanel) {
+// Lays the screen out again whenever the window turns between wide and tall. The wide places are
+// the ones the builder gave; the tall ones are worked out from them row by row.
+void AddShapeLayout(UISprite* page, Transform* root) {
+    struct Placed {
+        Ref<Transform> transform;
+        Vector3 wide, tall;
+    };
+    std::vector<Placed> placed;
+    for (Transform* child : page->transform().children()) {
+        const Vector3 wide = child->localPosition();
+        for (size_t row = 0; row < std::size(kRowYs); ++row) {
+            if (std::fabs(wide.y - kRowYs[row]) > 0.5f) continue;
+            Vector3 tall{wide.x + kTallControlsShift, kTallRowYs[row], wide.z};
+            if (std::fabs(wide.x - kRowLeft) < 0.5f)
+                tall = {-150, kTallRowYs[row] + kTallCaptionRise, wide.z};
+            else if (std::fabs(wide.x - kNameX) < 0.5f)
+                tall = {170, kTallRowYs[row] + kTallCaptionRise, wide.z};
+            placed.push_back({child, wide, tall});
+        }
+    }
+    auto* shape = page->gameObject()->AddComponent<ScreenShapeLayout>();
+    shape->root = root->gameObject()->GetComponent<UIRoot>();
+    Ref<UISprite> pageRef = page;
+    Transform* titleAt = page->transform().Find("Title");
+    Ref<UILabel> title = titleAt ? titleAt->gameObject()->GetComponent<UILabel>() : nullptr;
+    shape->Add([pageRef, placed, title](bool tall, const UIRect& rect) {
+        if (!pageRef) return;
+        if (title) title->SetSize(tall ? 300 : 700, 56);  // clear of the back button
+        pageRef->SetSize(tall ? std::min(kTallPageWidth, rect.width() - 16) : kPageWidth,
+                         tall ? std::min(kTallPageHeight, rect.height() - 190) : kPageHeight);
+        for (const Placed& p : placed)
+            if (p.transform) p.transform->SetLocalPosition(tall ? p.tall : p.wide);
+    });
+    shape->Apply();
+}
+
+UICustomColor* Build(Transform* root, GameObject* menuPage) {
     UISprite* page = Panel(root, "CustomizeUI", kPageWidth, kPageHeight);
     page->depth = kDepth;
     Transform* p = &page->transform();
@@ -102,7 +152,7 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
 
     auto* screen = page->gameObject()->AddComponent<UICustomColor>();
     screen->group = page->gameObject();
-    screen->menuPanel = menuPanel ? menuPanel->gameObject() : nullptr;
+    screen->menuPanel = menuPage;
     screen->musicSource = page->gameObject()->AddComponent<AudioSource>();
     Ref<UICustomColor> self = screen;
     auto call = [self](void (UICustomColor::*action)()) {
@@ -112,7 +162,7 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
     };
 
     // Sky: a wide preview, and the small one a player compares it with.
-    const float sky = 170, ground = 40, element = -90, music = -210;
+    const float sky = kRowYs[0], ground = kRowYs[1], element = kRowYs[2], music = kRowYs[3];
     RowTitle(p, "Sky", sky);
     screen->previewBackground = Gradient(p, "SkyPreview", {kPreviewX, sky}, {300, 96});
     screen->chooseBackground = Gradient(p, "SkyChoice", {kPreviewX + 220, sky}, {60, 60});
@@ -157,17 +207,18 @@ UICustomColor* Build(Transform* root, UISprite* menuPanel) {
     ButtonLabel(back)->depth = kDepth + 2;
     back->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {16, -14});
     back->Bind(call(&UICustomColor::ClickBack));
+    AddShapeLayout(page, root);
     return screen;
 }
 
 }  // namespace
 
-void OpenCustomizeScreen(Transform* root, UISprite* menuPanel) {
+void OpenCustomizeScreen(Transform* root, GameObject* menuPage) {
     if (!root) return;
     UICustomColor* screen = nullptr;
     for (UICustomColor* existing : FindObjectsOfType<UICustomColor>(true))
         if (existing->transform().parent() == root) screen = existing;
-    if (!screen) screen = Build(root, menuPanel);
+    if (!screen) screen = Build(root, menuPage);
     screen->Show();
 }
 

@@ -195,7 +195,7 @@ void BuildSettings(Transform* content, UIMenu* menu) {
         50);
     open->GetComponent<UISprite>()->Place(UIAnchor::TopLeft, {20, -20});
 
-    UISprite* group = Panel(content, "SettingGroup", 440, 384);
+    UISprite* group = Panel(content, "SettingGroup", 440, 400);
     group->Place(UIAnchor::TopLeft, {20, -96});
     group->depth = 60;
     group->color.a = 1;  // over the menu panel: the panel's title must not show through
@@ -227,7 +227,8 @@ void BuildSettings(Transform* content, UIMenu* menu) {
     for (size_t i = 0; i < GameFlowData::kLanguages.size(); ++i) {
         UIButton* choice = Button(g, GameFlowData::kLanguages[i], kOwnNames[i], 130, 48, kGrey, 20);
         const float x = -140 + 140 * static_cast<float>(i % 3);
-        const float y = -240 - 56 * static_cast<float>(i / 3);
+        // Buttons are never lower than kButtonHeight, so the rows keep that apart.
+        const float y = -240 - (kButtonHeight + 8) * static_cast<float>(i / 3);
         choice->GetComponent<UISprite>()->Place(UIAnchor::Top, {x, y});
         choice->GetComponent<UISprite>()->depth = 62;
         ButtonLabel(choice)->depth = 63;
@@ -600,10 +601,12 @@ void BuildMenuScene(Scene&) {
     }
     BuildRewardScreens(root, *menu);
     Ref<Transform> rootRef = root;
+    // Like the reward screens, the customisation hides the whole main menu page (the side
+    // columns and the settings too), so nothing of it shows over the screen's own controls.
+    Ref<GameObject> pageRef = menu->_group;
     AddMenuSideButton(*menu, MenuSide::Right, "BtnCustomize", "menu_looks", kBlue,
-                      [rootRef, panelRef] {
-                          if (rootRef && panelRef)
-                              OpenCustomizeScreen(rootRef.get(), panelRef.get());
+                      [rootRef, pageRef] {
+                          if (rootRef && pageRef) OpenCustomizeScreen(rootRef.get(), pageRef.get());
                       });
     GameObject::Create("SettingsRecoveryNotice")->AddComponent<SettingsRecoveryNotice>();
 }

@@ -1,6 +1,7 @@
 #include "ui/MenuScreensBuilder.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -308,7 +309,37 @@ void BuildStats(const MenuScreensHost& host) {
     open->transform().SetLocalPosition({0, -136, 0});
 }
 
-AchievementItem* MakeAchievementEntry(Transform* parent) {
+// A tall window's entry: narrower and taller, the description above the prize, the bar shortened
+// and the button in the bottom-right corner, so the page needs no scaling and its text keeps
+// its size.
+constexpr float kTallAchievementWidth = 640;
+constexpr float kTallAchievementCellHeight = 160;
+constexpr float kTallAchievementBarWidth = 400;
+
+// Places the parts of an entry for a wide or a tall window.
+void LayOutAchievementEntry(AchievementItem* entry, bool tall) {
+    auto* card = entry->GetComponent<UISprite>();
+    if (!card || !entry->progressBar || !entry->sprButton) return;
+    Transform* track = entry->progressBar->transform().parent();
+    card->SetSize(tall ? kTallAchievementWidth : kListWidth - 30,
+                  (tall ? kTallAchievementCellHeight : kAchievementCellHeight) - 12);
+    entry->lbDescription->SetSize(tall ? kTallAchievementWidth - 96 : 560, 34);
+    if (tall) {
+        entry->lbPrize->alignment = UITextAlign::Left;
+        entry->lbPrize->Place(UIAnchor::TopLeft, {76, -52});
+        entry->sprButton->Place(UIAnchor::BottomRight, {-16, 14});
+    } else {
+        entry->lbPrize->alignment = UITextAlign::Right;
+        entry->lbPrize->Place(UIAnchor::TopRight, {-236, -14});
+        entry->sprButton->Place(UIAnchor::Right, {-16, 0});
+    }
+    // The bar keeps its full length, measured in AchievementItem::kBarWidth, and is drawn
+    // shortened: its fill shrinks with it.
+    const float shorten = tall ? kTallAchievementBarWidth / AchievementItem::kBarWidth : 1.0f;
+    if (track) track->SetLocalScale({shorten, 1, 1});
+}
+
+AchievementItem* MakeAchievementEntry(Transform* parent, bool tall) {
     UISprite* card = Card(parent, "Achievement", kListWidth - 30, kAchievementCellHeight - 12);
     card->gameObject()->name = "Achievement";
     card->depth = 12;
@@ -358,6 +389,7 @@ AchievementItem* MakeAchievementEntry(Transform* parent) {
     button->Bind([self] {
         if (self) self->ClickCollect();
     });
+    LayOutAchievementEntry(entry, tall);
     return entry;
 }
 
@@ -365,32 +397,48 @@ AchievementBadge* BuildAchievements(const MenuScreensHost& host) {
     UISprite* page = Page(host.root, "UIAchievement", "page_awards");
     auto* screen = page->gameObject()->AddComponent<UIAchievement>();
     screen->page = page->gameObject();
-    screen->makeEntry = MakeAchievementEntry;
+    // Entries are made when the page first shows, so they learn the window's shape from here.
+    auto tallNow = std::make_shared<bool>(false);
+    screen->makeEntry = [tallNow](Transform* parent) {
+        return MakeAchievementEntry(parent, *tallNow);
+    };
     Transform* p = &page->transform();
     UIScrollView* scroll = nullptr;
     screen->grid = ListArea(p, kListWidth - 20, kAchievementCellHeight, 1, &scroll);
     screen->scrollView = scroll;
     Ref<UIAchievement> self = screen;
     BackButton(p, host);
+    FitPage(host, page);
     if (host.layout) {
-        // The entries are as wide as a full bar (AchievementItem::kBarWidth): a tall window shows
-        // the page whole, scaled to its width.
-        Ref<UISprite> ref = page;
         Ref<UIScrollView> scrollRef = scroll;
-        host.layout->Add([ref, scrollRef](bool tall, const UIRect& rect) {
-            if (!ref || !scrollRef) return;
-            const float scale = tall ? std::min(1.0f, (rect.width() - 16) / kPageWidth) : 1.0f;
-            // On the page's holder: the page's own scale belongs to its entrance tween.
-            Transform* holder = ref->transform().parent();
-            if (holder) holder->SetLocalScale({scale, scale, 1});
-            // Scaled down, the page can be taller: the list grows into the window's height.
-            const float height = tall ? (rect.height() - 190) / scale : kPageHeight;
-            ref->SetSize(kPageWidth, height);
-            ref->transform().SetLocalPosition({0, tall ? -15 / scale : -14, 0});
-            if (auto* view = scrollRef->GetComponent<UISprite>())
-                view->SetSize(kListWidth, height - (kPageHeight - kListHeight));
-            scrollRef->ResetPosition();
-        });
+        Ref<UIAchievement> screenRef = screen;
+        Transform* titleAt = p->Find("Title");
+        Ref<UILabel> title = titleAt ? titleAt->gameObject()->GetComponent<UILabel>() : nullptr;
+        const UIOverflow wideOverflow = title ? title->overflow : UIOverflow::Overflow;
+        host.layout->Add(
+            [scrollRef, screenRef, tallNow, title, wideOverflow](bool tall, const UIRect&) {
+                if (!scrollRef || !screenRef || !screenRef->grid) return;
+                *tallNow = tall;
+                // The long title stays clear of the back button on the narrow page.
+                if (title) {
+                    title->SetSize(tall ? 300 : 700, 56);
+                    title->overflow = tall ? UIOverflow::Shrink : wideOverflow;
+                }
+                UIGrid* grid = screenRef->grid.get();
+                const float listWidth = tall ? kTallAchievementWidth + 20 : kListWidth;
+                const float listHeight = tall ? 950 : kListHeight;
+                const float cellWidth = tall ? kTallAchievementWidth + 10 : kListWidth - 20;
+                const float cellHeight = tall ? kTallAchievementCellHeight : kAchievementCellHeight;
+                if (auto* view = scrollRef->GetComponent<UISprite>())
+                    view->SetSize(listWidth, listHeight);
+                grid->cellWidth = cellWidth;
+                grid->cellHeight = cellHeight;
+                grid->transform().SetLocalPosition({0, listHeight / 2 - cellHeight / 2 - 8, 0});
+                for (const Ref<AchievementItem>& entry : screenRef->entries)
+                    if (entry) LayOutAchievementEntry(entry.get(), tall);
+                grid->Reposition();
+                scrollRef->ResetPosition();
+            });
     }
     host.addPage(MenuUIState::Achievement, page->gameObject(), [self] {
         if (self) self->Show();

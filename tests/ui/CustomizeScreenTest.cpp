@@ -36,7 +36,7 @@ class CustomizeScreenTest : public EngineTest {
         GameObject* root = GameObject::Create("UI");
         root->AddComponent<UIRoot>();
         menuPanel = GameObject::Create("MenuPanel", &root->transform())->AddComponent<UISprite>();
-        OpenCustomizeScreen(&root->transform(), menuPanel);
+        OpenCustomizeScreen(&root->transform(), menuPanel->gameObject());
         screen = FindObjectOfType<UICustomColor>();
         Frame();
     }

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gameplay/RunFixture.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/UITest.h"
 #include "platform/ui/UIWidget.h"
+#include "progression/GameFlowData.h"
+#include "ui/AchievementItem.h"
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelItemUIVer2.h"
 #include "ui/MenuSceneBuilder.h"
@@ -91,6 +96,70 @@ TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
         const UIRect card = select->lstLevelItemUIVer2s[i]->GetComponent<UIWidget>()->worldRect();
         EXPECT_TRUE(Inside(card, list)) << "card " << i << " of the first column";
     }
+}
+
+TEST_P(MenuLayout, TheSettingsGroupShowsEveryRowAndLanguageApartInsideIt) {
+    ASSERT_TRUE(UITest::Click("MenuUI/UIMenuPage/MenuContent/BtnSetting"));
+    Frames(40);
+    const std::string group = "MenuUI/UIMenuPage/MenuContent/SettingGroup";
+    std::vector<std::string> parts = {group + "/Sound", group + "/Slow", group + "/LanguageTitle"};
+    for (std::string_view language : GameFlowData::kLanguages)
+        parts.push_back(group + "/" + std::string(language));
+    ExpectLaidOut(parts);
+    const UIRect panel = RectOf(group);
+    for (const std::string& part : parts)
+        EXPECT_TRUE(Inside(RectOf(part), panel)) << part << " inside the group";
+}
+
+TEST_P(MenuLayout, AnAchievementShowsItsPartsApartInsideItsCardAtFullTextSize) {
+    ControllerUIMenu::Instance()->SwitchState(MenuUIState::Achievement);
+    Frames(30);
+    std::vector<AchievementItem*> entries = FindObjectsOfType<AchievementItem>();
+    ASSERT_FALSE(entries.empty());
+    AchievementItem* entry = entries.front();
+    const UIRect card = entry->GetComponent<UIWidget>()->worldRect();
+    EXPECT_TRUE(Inside(card, root->rect())) << "the card inside the screen";
+    const std::vector<UIRect> parts = {
+        entry->lbDescription->worldRect(), entry->lbPrize->worldRect(),
+        entry->sprButton->worldRect(),
+        entry->progressBar->transform().parent()->GetComponent<UIWidget>()->worldRect()};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i], card)) << "part " << i << " inside the card";
+        for (size_t k = i + 1; k < parts.size(); ++k) {
+            const UIRect &r = parts[i], &o = parts[k];
+            EXPECT_TRUE(r.xMax <= o.xMin || o.xMax <= r.xMin || r.yMax <= o.yMin ||
+                        o.yMax <= r.yMin)
+                << "part " << i << " clear of part " << k;
+        }
+    }
+    // Not scaled down to fit: the description keeps its authored height in root units.
+    EXPECT_NEAR(parts[0].height(), 34, 0.01f);
+}
+
+TEST_P(MenuLayout, TheLooksScreenHidesTheWholeMenuPageAndBackBringsItBack) {
+    const std::string content = "MenuUI/UIMenuPage/MenuContent";
+    std::vector<std::pair<std::string, GameObject*>> parts;
+    for (const char* part :
+         {"/MenuPanel", "/SideButtonsLeft", "/SideButtonsRight", "/BtnSetting"}) {
+        parts.emplace_back(part, UITest::Find(content + part));
+        ASSERT_TRUE(parts.back().second) << part;
+    }
+    ASSERT_TRUE(UITest::Click(content + "/SideButtonsRight/BtnCustomize"));
+    Frames(30);
+    GameObject* looks = UITest::Find("MenuUI/CustomizeUI");
+    ASSERT_TRUE(looks);
+    EXPECT_TRUE(looks->activeInHierarchy());
+    // Nothing of the menu page shows over the screen: not its panel, columns or settings.
+    for (const auto& [name, object] : parts) EXPECT_FALSE(object->activeInHierarchy()) << name;
+    // Its controls fit the window, whatever its shape, with nothing on top of anything.
+    std::vector<std::string> controls = {"MenuUI/CustomizeUI/Back", "MenuUI/CustomizeUI/Title"};
+    for (const char* row : {"Sky", "Ground", "Element", "Music"})
+        for (const char* side : {"Prev", "Next"})
+            controls.push_back(std::string("MenuUI/CustomizeUI/") + side + row);
+    ExpectLaidOut(controls);
+    EXPECT_TRUE(UITest::Click("MenuUI/CustomizeUI/Back"));
+    Frames(30);
+    for (const auto& [name, object] : parts) EXPECT_TRUE(object->activeInHierarchy()) << name;
 }
 
 TEST_P(MenuLayout, TheLevelListIsKeptWhereItCameToRestAndRestoredUnlessAtTheStart) {
