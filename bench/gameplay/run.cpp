@@ -5,6 +5,8 @@
 //   BM_Full90sRun          doll 0 pushed at full power and kept moving (pushed up again every
 //                          2 s of game time) until the 90 s limit of a normal run ends it: the
 //                          longest a normal run can last, with the doll active throughout.
+//   BM_Full90sRun_flightSprings  the same with the doll's in-air springs at 900 N·m per radian,
+//                          stepped implicitly, and a 1 s flail: their cost side by side.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -56,8 +58,9 @@ RunFile FullPower() {
     return *run;
 }
 
-// One run; keepMoving pushes the doll up every 2 s of game time after the launch.
-bool PlayOnce(benchmark::State& state, bool keepMoving, double* runTime) {
+// One run; keepMoving pushes the doll up every 2 s of game time after the launch; flightSprings
+// gives the doll the stiff, implicitly stepped in-air springs.
+bool PlayOnce(benchmark::State& state, bool keepMoving, bool flightSprings, double* runTime) {
     TestClock clock;
     Engine engine(&clock);
     double launch = -1, lastPush = 0;
@@ -66,6 +69,10 @@ bool PlayOnce(benchmark::State& state, bool keepMoving, double* runTime) {
         clock.Advance(kFrame);
         engine.Tick();
         const GameController* gc = GameController::Instance();
+        if (flightSprings && gc && gc->currentDoll && gc->currentDoll->flightSpringForce <= 0) {
+            gc->currentDoll->flightSpringForce = 900;
+            gc->currentDoll->flyDownPhaseTime = 1;
+        }
         if (!keepMoving || !gc || gc->State() != GAMESTATE::SIMULATING || !gc->currentDoll)
             return true;
         const double now = Time::timeAsDouble();
@@ -86,11 +93,11 @@ bool PlayOnce(benchmark::State& state, bool keepMoving, double* runTime) {
     return true;
 }
 
-void RunBenchmark(benchmark::State& state, bool keepMoving) {
+void RunBenchmark(benchmark::State& state, bool keepMoving, bool flightSprings = false) {
     PrepareOnce();
     double runTime = 0;
     for (auto _ : state)
-        if (!PlayOnce(state, keepMoving, &runTime)) return;
+        if (!PlayOnce(state, keepMoving, flightSprings, &runTime)) return;
     Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
     state.counters["gameSeconds"] = runTime;
 }
@@ -104,6 +111,11 @@ void BM_Full90sRun(benchmark::State& state) {
     RunBenchmark(state, true);
 }
 BENCHMARK(BM_Full90sRun)->Unit(benchmark::kMillisecond);
+
+void BM_Full90sRun_flightSprings(benchmark::State& state) {
+    RunBenchmark(state, true, true);
+}
+BENCHMARK(BM_Full90sRun_flightSprings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crashlab

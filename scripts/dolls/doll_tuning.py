@@ -19,14 +19,14 @@ PUSH_DIRECTION = [3.6, 1.4]
 # The Doll fields of the Default Doll before MASS_SCALE; doll() scales the mass-bound ones.
 BASE = {'partBreakForce': 16, 'partJointBreakForce': 5500, 'minDamage': 3,
         'pushForce': 30.0, 'relaxVelocity': 6, 'flyDownPhaseTime': 0.6,
-        'springForce': 6.0, 'holderBreakForce': 150}
+        'springForce': 6.0, 'flightSpringForce': 0.0, 'holderBreakForce': 150}
 
 def doll(factor=1.0, **over):
     d = dict(BASE)
     factor *= MASS_SCALE
     for k in ('partJointBreakForce', 'holderBreakForce'):
         d[k] = int(round(d[k] * factor, -1))
-    for k in ('pushForce', 'springForce'):
+    for k in ('pushForce', 'springForce', 'flightSpringForce'):
         d[k] = round(d[k] * factor, 2)
     d.update(over)
     return d

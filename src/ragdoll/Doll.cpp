@@ -530,6 +530,11 @@ void Doll::SetSpring(std::string_view name, float spring, float angle) {
     if (DollPart* part = PartNamed(name)) part->SetSpring(spring, 0, angle);
 }
 
+void Doll::SetFlightSpring(std::string_view name, float angle) {
+    if (flightSpringForce <= 0) return SetSpring(name, springForce, angle);
+    if (DollPart* part = PartNamed(name)) part->SetFlightSpring(flightSpringForce, angle);
+}
+
 void Doll::updateDollBehavior(DOLL_SIMULATE_STATE newState) {
     flyingDown = false;
     switch (newState) {
@@ -547,7 +552,7 @@ void Doll::updateDollBehavior(DOLL_SIMULATE_STATE newState) {
             flyDownPhase = 0;
             break;
         case DOLL_SIMULATE_STATE::FLY_UP:
-            for (const AttitudeAngles& a : kAttitudes) SetSpring(a.part, springForce, a.flyUp);
+            for (const AttitudeAngles& a : kAttitudes) SetFlightSpring(a.part, a.flyUp);
             break;
         case DOLL_SIMULATE_STATE::GROUND_DEFEND:
             for (const AttitudeAngles& a : kAttitudes)
@@ -561,19 +566,19 @@ void Doll::FlailFlyingDown() {
     flyDownPhase += Time::deltaTime();
     if (flyDownPhase > flyDownPhaseTime) flyDownPhase = 0;
     const bool h = flyDownPhase < flyDownPhaseTime / 2;
-    SetSpring("Spine", springForce, -5);
-    SetSpring("Chest", springForce, -5);
-    SetSpring("Head", springForce, -10);
-    SetSpring("RightArm", springForce, h ? 130 : 100);
-    SetSpring("RightHand", springForce, h ? 45 : 55);
-    SetSpring("LeftArm", springForce, h ? 100 : 130);
-    SetSpring("LeftHand", springForce, h ? 55 : 45);
-    SetSpring("RightLeg", springForce, h ? 15 : 75);
-    SetSpring("RightKnee", springForce, -10);
-    SetSpring("LeftLeg", springForce, h ? 75 : 15);
-    SetSpring("LeftKnee", springForce, -10);
-    SetSpring("LeftFoot", springForce, -15);
-    SetSpring("RightFoot", springForce, -15);
+    SetFlightSpring("Spine", -5);
+    SetFlightSpring("Chest", -5);
+    SetFlightSpring("Head", -10);
+    SetFlightSpring("RightArm", h ? 130 : 100);
+    SetFlightSpring("RightHand", h ? 45 : 55);
+    SetFlightSpring("LeftArm", h ? 100 : 130);
+    SetFlightSpring("LeftHand", h ? 55 : 45);
+    SetFlightSpring("RightLeg", h ? 15 : 75);
+    SetFlightSpring("RightKnee", -10);
+    SetFlightSpring("LeftLeg", h ? 75 : 15);
+    SetFlightSpring("LeftKnee", -10);
+    SetFlightSpring("LeftFoot", -15);
+    SetFlightSpring("RightFoot", -15);
 }
 
 void Doll::Update() {

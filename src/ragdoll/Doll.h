@@ -80,6 +80,10 @@ class Doll : public InstantiateObject {
     float flyDownPhase = 0;
     float flyDownPhaseTime = 0.6f;
     float springForce = 0;
+    // The attitude springs' strength in the air (FLY_UP, FLY_DOWN), N·m per radian, stepped
+    // implicitly; 0 keeps springForce and Bullet's own spring there too. Resting, riding and
+    // GROUND_DEFEND (on or just above the ground) stay on springForce.
+    float flightSpringForce = 0;
     DOLL_SIMULATE_STATE state = DOLL_SIMULATE_STATE::RELAX;
     int32_t currentPose = 0;
     int32_t groundLayer = -1;  // layer mask
@@ -157,6 +161,8 @@ class Doll : public InstantiateObject {
     void AddScore(int64_t amount, SCORE_TYPE type);
     DollPart* PartNamed(std::string_view name) const;  // quiet lookup in `parts`
     void SetSpring(std::string_view name, float spring, float angle);
+    // Sets a flight attitude's spring on the named part: flightSpringForce when set.
+    void SetFlightSpring(std::string_view name, float angle);
     void FlailFlyingDown();
 
     std::vector<Ref<DollPart>> partOrder_;  // the parts in hierarchy order, the hip first

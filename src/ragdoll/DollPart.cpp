@@ -120,6 +120,15 @@ void DollPart::SetSpring(float springForce, float damper, float angle) {
     HingeJoint* hinge = partHingeJoint.get();
     if (!hinge) return;
     hinge->SetSpring(JointSpring{springForce, damper, angle});
+    hinge->SetImplicitSpring(false);
+    hinge->SetUseSpring(true);
+}
+
+void DollPart::SetFlightSpring(float springForce, float angle) {
+    HingeJoint* hinge = partHingeJoint.get();
+    if (!hinge) return;
+    hinge->SetSpring(JointSpring{springForce, 0, angle});
+    hinge->SetImplicitSpring(true);
     hinge->SetUseSpring(true);
 }
 

@@ -67,6 +67,9 @@ class DollPart : public GroundDetector, public ICanShowDust {
     // A part without a hinge ignores both.
     void SetSpring(float springForce, float damper, float angle);
     void SetSpring(float springForce, float damper);
+    // An attitude spring in flight: no damper, stepped implicitly (HingeJoint::implicitSpring) so
+    // a stiff one swings the limb instead of being capped.
+    void SetFlightSpring(float springForce, float angle);
 
     void Damage(int32_t damage, Vector3 position);
     void showHit();

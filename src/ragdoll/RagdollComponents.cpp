@@ -53,6 +53,7 @@ void RegisterDollComponents(ComponentRegistry& registry) {
         .Field("relaxVelocity", &Doll::relaxVelocity)
         .Field("flyDownPhaseTime", &Doll::flyDownPhaseTime)
         .Field("springForce", &Doll::springForce)
+        .Field("flightSpringForce", &Doll::flightSpringForce)
         .Field("groundLayer", &Doll::groundLayer)
         .Field("holderBreakForce", &Doll::holderBreakForce)
         .Field("bloodPrefab", &Doll::bloodPrefab)

@@ -593,6 +593,40 @@ TEST_F(DollTest, EachHeldAttitudeSetsItsSpringTable) {
     EXPECT_NEAR(Hinge(doll, "LeftLeg")->spring().targetPosition, 0, 0.5f);
 }
 
+// With a flight strength set, the in-air attitudes use it (stepped implicitly); resting, riding and
+// the brace at the ground keep springForce and Bullet's own spring.
+TEST_F(DollTest, FlightAttitudesUseTheFlightSpringAndRestAndRideDoNot) {
+    Doll* doll = MakeDoll({0, 30, 0});
+    Frame();
+    const float force = doll->springForce;
+    doll->flightSpringForce = 7 * force + 13;
+    const char* parts[] = {"Spine", "Head", "RightArm", "LeftHand", "RightKnee", "LeftFoot"};
+    const auto expect = [&](float spring, bool implicit, const char* what) {
+        for (const char* part : parts) {
+            SCOPED_TRACE(std::string(what) + " " + part);
+            EXPECT_EQ(Hinge(doll, part)->spring().spring, spring);
+            EXPECT_EQ(Hinge(doll, part)->spring().damper, 0);
+            EXPECT_EQ(Hinge(doll, part)->implicitSpring(), implicit);
+        }
+    };
+    doll->updateDollBehavior(DOLL_SIMULATE_STATE::FLY_UP);
+    expect(doll->flightSpringForce, true, "up");
+    doll->updateDollBehavior(DOLL_SIMULATE_STATE::RELAX);
+    expect(0.75f * force, false, "relax");
+    doll->updateDollBehavior(DOLL_SIMULATE_STATE::FLY_UP);
+    doll->updateDollBehavior(DOLL_SIMULATE_STATE::GROUND_DEFEND);
+    expect(force, false, "defend");
+    doll->updateDollBehavior(DOLL_SIMULATE_STATE::ON_VEHICLE);
+    expect(2 * force, false, "on vehicle");
+
+    doll->pushStart->SetActive(false);
+    Launch(doll, 1);
+    Weightless(doll);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(doll->state, DOLL_SIMULATE_STATE::FLY_DOWN);
+    expect(doll->flightSpringForce, true, "down");
+}
+
 TEST_F(DollTest, AFallingDollFlailsItsLimbsEveryHalfCycle) {
     Doll* doll = MakeDoll({0, 30, 0});
     Frame();

@@ -61,6 +61,50 @@ TEST_F(PhysicsJoints, SpringTurnsTheBodyToItsTargetAngle) {
     }
 }
 
+// A unit box about its centre has 1/6 kg·m²: Bullet caps a spring on it near 37 N·m per radian.
+TEST_F(PhysicsJoints, AnImplicitSpringSwingsAsStiffAsItIsAndSettles) {
+    HingeJoint* capped = Wheel({0, 0, 0}, "Capped");
+    HingeJoint* stiff = Wheel({3, 0, 0}, "Stiff");
+    for (HingeJoint* h : {capped, stiff}) {
+        h->SetUseSpring(true);
+        h->SetSpring({3000, 0, 70});
+    }
+    stiff->SetImplicitSpring(true);
+    EXPECT_TRUE(stiff->implicitSpring());
+    EXPECT_FALSE(capped->implicitSpring());
+    Steps(2);
+    EXPECT_GT(stiff->angle(), 65.0f);
+    EXPECT_LT(capped->angle(), 20.0f);
+    Steps(120);
+    EXPECT_NEAR(stiff->angle(), 70.0f, 0.5f);
+    EXPECT_NEAR(stiff->velocity(), 0.0f, 1.0f);
+}
+
+TEST_F(PhysicsJoints, AnImplicitSpringBelowBulletsCapIsBulletsOwn) {
+    struct Case {
+        float spring, damper, target;
+    };
+    const Case cases[] = {{20, 0, 40}, {30, 2, -65}, {8, 1, 110}};
+    std::vector<std::pair<HingeJoint*, HingeJoint*>> pairs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        HingeJoint* plain = Wheel({i * 6.0f, 0, 0}, "Plain" + std::to_string(i));
+        HingeJoint* implicit = Wheel({i * 6.0f + 3, 0, 0}, "Implicit" + std::to_string(i));
+        for (HingeJoint* h : {plain, implicit}) {
+            h->SetUseSpring(true);
+            h->SetSpring({c.spring, c.damper, c.target});
+        }
+        implicit->SetImplicitSpring(true);
+        pairs.emplace_back(plain, implicit);
+    }
+    Steps(40);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float plain = pairs[i].first->angle();
+        EXPECT_FLOAT_EQ(pairs[i].second->angle(), plain) << cases[i].target;
+        EXPECT_GT(std::abs(plain), 3.0f) << cases[i].target;
+    }
+}
+
 TEST_F(PhysicsJoints, MotorsDriveToTheirTargetAndFreeSpinNeverBrakes) {
     struct Case {
         const char* what;

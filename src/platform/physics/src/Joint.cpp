@@ -67,6 +67,11 @@ void HingeJoint::SetSpring(JointSpring s) {
     spring_ = s;
     ParametersChanged();
 }
+void HingeJoint::SetImplicitSpring(bool value) {
+    if (implicitSpring_ == value) return;
+    implicitSpring_ = value;
+    ParametersChanged();
+}
 void HingeJoint::SetUseMotor(bool value) {
     useMotor_ = value;
     ParametersChanged();

@@ -122,6 +122,56 @@ void World::ApplyJointParams(JointState& j) {
     c.enableMotor(5, j.motorOn);
 }
 
+namespace {
+// The inertia a hinge's spring works against, as Bullet's spring reckons it: each body's mass at
+// its distance from the joint plus its own inertia about z, the two in series (one alone when the
+// other cannot move).
+float EffectiveInertia(const btRigidBody& a, const btVector3& leverA, const btRigidBody* b,
+                       const btVector3& leverB) {
+    const btVector3 z(0, 0, 1);
+    const auto inertia = [&](const btRigidBody& rb, const btVector3& lever) {
+        const btScalar invI = (rb.getInvInertiaTensorWorld() * z).length();
+        return lever.length2() / rb.getInvMass() + (invI > 0 ? 1 / invI : 0);
+    };
+    const bool aMoves = a.getInvMass() > 0;
+    const bool bMoves = b && b->getInvMass() > 0;
+    if (!aMoves) return bMoves ? inertia(*b, leverB) : 0;
+    const float ma = inertia(a, leverA);
+    if (!bMoves) return ma;
+    const float mb = inertia(*b, leverB);
+    return ma * mb / (ma + mb);
+}
+}  // namespace
+
+// Backward Euler for a spring of stiffness k and damping c on inertia m over a step h is Bullet's
+// explicit spring with stiffness k/(1+C+K) and damping (c+hk)/(1+C+K), where K = h²k/m and
+// C = hc/m. Only where K passes Bullet's own cap (1/16) is it used: below that Bullet's spring is
+// left exactly as it is.
+void World::StepImplicitSprings(float dt) {
+    for (auto& jp : joints_) {
+        JointState& j = *jp;
+        if (!j.inWorld || !j.constraint || j.comp->kind() != Joint::Kind::Hinge) continue;
+        const auto& h = static_cast<const HingeJoint&>(*j.comp);
+        if (!h.implicitSpring() || !h.useSpring()) continue;
+        const JointSpring s = h.spring();
+        const float k = std::max(s.spring, 0.0f);
+        const float c = std::max(s.damper, 0.0f);
+        const btVector3 leverB = j.b ? j.frameB.getOrigin() - j.b->com : btVector3(0, 0, 0);
+        const float m =
+            EffectiveInertia(*j.a->rb, j.anchorA - j.a->com, j.b ? j.b->rb.get() : nullptr, leverB);
+        auto& con = *j.constraint;
+        const float K = m > 0 ? dt * dt * k / m : 0;
+        if (K <= 1.0f / 16) {
+            con.setStiffness(5, k);
+            con.setDamping(5, c);
+            continue;
+        }
+        const float d = 1 + dt * c / m + K;
+        con.setStiffness(5, k / d, false);
+        con.setDamping(5, (c + dt * k) / d);
+    }
+}
+
 void World::RemoveJointConstraint(JointState& j) {
     if (j.constraint && j.inWorld) dynamics_->removeConstraint(j.constraint.get());
     j.constraint.reset();

@@ -722,6 +722,7 @@ void World::PreTick(btDynamicsWorld* world, btScalar dt) {
 }
 
 void World::BeforeSolve(float dt) {
+    StepImplicitSprings(dt);
     for (BodyState* b : writeOrder_) {
         btRigidBody& rb = *b->rb;
         b->preVelocity = rb.getLinearVelocity();

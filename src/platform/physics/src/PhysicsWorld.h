@@ -286,6 +286,7 @@ class World final : public EngineSystem {
     void RemoveJointConstraint(JointState& j);
     void BuildJoint(JointState& j);
     void ApplyJointParams(JointState& j);
+    void StepImplicitSprings(float dt);
     void UpdateJointFrames(JointState& j);
     void RebuildBodyMap();
 

@@ -96,6 +96,11 @@ class HingeJoint final : public Joint {
     void SetUseSpring(bool value);
     JointSpring spring() const { return spring_; }
     void SetSpring(JointSpring s);
+    // Steps the spring implicitly (backward Euler on the joint's effective inertia) wherever Bullet
+    // would otherwise cap its stiffness, so a stiff spring on a light body still swings the heavy
+    // one below it; stable at any stiffness, it loses a little energy each step. Off by default.
+    bool implicitSpring() const { return implicitSpring_; }
+    void SetImplicitSpring(bool value);
     bool useMotor() const { return useMotor_; }
     void SetUseMotor(bool value);
     JointMotor motor() const { return motor_; }
@@ -113,6 +118,7 @@ class HingeJoint final : public Joint {
     bool useSpring_ = false;
     bool useMotor_ = false;
     bool useLimits_ = false;
+    bool implicitSpring_ = false;
     JointSpring spring_;
     JointMotor motor_;
     JointLimits limits_;
