@@ -25,6 +25,7 @@ namespace {
 
 constexpr int32_t kAchievementWatchVideos = 8;
 constexpr float kItemIconSize = 120;
+constexpr float kPrizeCountSeconds = 0.6f;  // the coin prize counting up
 Ref<UISpin> gInstance;
 
 void SetActive(const Ref<GameObject>& object, bool active) {
@@ -170,7 +171,12 @@ void UISpin::TakePrize(int32_t slice) {
     SetActive(itemGroup, item);
     SetActive(coinGroup, coins);
     SetActive(nothingGroup, !item && !coins);
-    if (coins && lblCoin) lblCoin->SetText("+" + std::to_string(lastPayout.coins));
+    // The coins count up in the pop-up as it opens.
+    if (coins && lblCoin)
+        App::TweenLabel(lblCoin.get(),
+                        PhaseToTween{"+{0}",
+                                     {NumberToTween{0, static_cast<float>(lastPayout.coins), "0"}},
+                                     kPrizeCountSeconds});
     if (item) {
         if (lblItemName) lblItemName->SetText(lastPayout.itemName);
         if (itemIcon)

@@ -176,6 +176,12 @@ TEST_F(WheelTest, EachSpinStopsWithTheDrawnSliceUnderThePointerAndPaysIt) {
             EXPECT_EQ(spin->anhSang[i]->activeSelf(), static_cast<int32_t>(i) == spin->lastSlice);
         EXPECT_TRUE(spin->prizePanel->activeSelf());
         EXPECT_EQ(spin->coinGroup->activeSelf(), paid.kind == WheelPayout::Kind::Coins);
+        if (paid.kind == WheelPayout::Kind::Coins) {
+            // The prize counts up from nothing to what was paid.
+            EXPECT_NE(Text(spin->lblCoin), "+" + std::to_string(paid.coins));
+            Frames(45);
+            EXPECT_EQ(Text(spin->lblCoin), "+" + std::to_string(paid.coins));
+        }
         // The OK button, or a touch beside the pop-up, closes it.
         if (round % 2 == 0)
             spin->ClosePrize();
