@@ -1,7 +1,8 @@
 #pragma once
 // The physics scene behind the main menu: a doll rides a vehicle in from the left and, as the
 // vehicle's front passes the mark, time all but stops, holding the ride in mid-motion behind the
-// menu. The pair is spawned through the doll-with-vehicle spawner.
+// menu; after a while there the pair goes and the next ride comes in. The pair is spawned through
+// the doll-with-vehicle spawner.
 #include <cstdint>
 
 #include "platform/core/Component.h"
