@@ -17,9 +17,9 @@ ELBOW_OVERSTRETCH = 5
 PUSH_DIRECTION = [3.6, 1.4]
 
 # The Doll fields of the Default Doll before MASS_SCALE; doll() scales the mass-bound ones.
-BASE = {'partBreakForce': 16, 'partJointBreakForce': 5500, 'minDamage': 3,
-        'pushForce': 30.0, 'relaxVelocity': 6, 'flyDownPhaseTime': 0.6,
-        'springForce': 6.0, 'flightSpringForce': 0.0, 'holderBreakForce': 150}
+BASE = {'partBreakForce': 16, 'partJointBreakForce': 4000, 'minDamage': 3,
+        'pushForce': 30.0, 'relaxVelocity': 6, 'flyDownPhaseTime': 1.0,
+        'springForce': 6.0, 'flightSpringForce': 600 / MASS_SCALE, 'holderBreakForce': 150}
 
 def doll(factor=1.0, **over):
     d = dict(BASE)

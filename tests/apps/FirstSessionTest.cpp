@@ -21,9 +21,10 @@ namespace fs = std::filesystem;
 constexpr int kDailyRewardDayOne = 100;
 constexpr int kCoinPickupValue = 100;
 constexpr int kCrashHelmetPrice = 200;
-// With this seed the free spin lands on the 250 coins slice.
+// With this seed the free spin lands on the 500 coins slice (the run before it draws from the
+// same seeded stream, so a change in how the doll flies can move the slice).
 constexpr int kSeed = 7;
-constexpr int kWheelPayout = 250;
+constexpr int kWheelPayout = 500;
 
 struct Shape {
     const char* name;
