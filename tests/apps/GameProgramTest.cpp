@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/ScratchDir.h"
+#include "common/TextFiles.h"
 
 extern char** environ;
 
@@ -27,21 +28,9 @@ namespace crashlab {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CountOf;
+using testing::ReadText;
 using namespace std::chrono_literals;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++n;
-    return n;
-}
 
 struct Outcome {
     bool exited = false;  // false: killed by a signal, or never finished

@@ -11,25 +11,14 @@
 #include <string>
 
 #include "common/ScratchDir.h"
+#include "common/TextFiles.h"
 
 namespace crashlab {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t CountOf(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++n;
-    return n;
-}
+using testing::CountOf;
+using testing::ReadText;
 
 // A press and release at (x, y), 1280 x 720 pixels, at `frame`.
 std::string Click(int frame, int x, int y) {

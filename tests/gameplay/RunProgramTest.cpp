@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/ScratchDir.h"
+#include "common/TextFiles.h"
 
 extern char** environ;
 
@@ -26,6 +27,7 @@ namespace crashlab {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadText;
 using namespace std::chrono_literals;
 
 struct ProgramRun {
@@ -33,13 +35,6 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the game with `args`, stdout and stderr caught in files of `dir`; killed after `timeout`.
 ProgramRun RunGame(const fs::path& dir, std::vector<std::string> args,
