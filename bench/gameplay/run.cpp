@@ -5,8 +5,8 @@
 //   BM_Full90sRun          doll 0 pushed at full power and kept moving (pushed up again every
 //                          2 s of game time) until the 90 s limit of a normal run ends it: the
 //                          longest a normal run can last, with the doll active throughout.
-//   BM_Full90sRun_flightSprings  the same with the doll's in-air springs at 900 N·m per radian,
-//                          stepped implicitly, and a 1 s flail: their cost side by side.
+//   BM_Full90sRun_noFlightSprings  the same with the doll's in-air springs off (Bullet's capped
+//                          spring in every attitude, the old 0.6 s flail): their cost side by side.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,9 +58,9 @@ RunFile FullPower() {
     return *run;
 }
 
-// One run; keepMoving pushes the doll up every 2 s of game time after the launch; flightSprings
-// gives the doll the stiff, implicitly stepped in-air springs.
-bool PlayOnce(benchmark::State& state, bool keepMoving, bool flightSprings, double* runTime) {
+// One run; keepMoving pushes the doll up every 2 s of game time after the launch; noFlightSprings
+// takes the doll's stiff, implicitly stepped in-air springs away.
+bool PlayOnce(benchmark::State& state, bool keepMoving, bool noFlightSprings, double* runTime) {
     TestClock clock;
     Engine engine(&clock);
     double launch = -1, lastPush = 0;
@@ -69,9 +69,9 @@ bool PlayOnce(benchmark::State& state, bool keepMoving, bool flightSprings, doub
         clock.Advance(kFrame);
         engine.Tick();
         const GameController* gc = GameController::Instance();
-        if (flightSprings && gc && gc->currentDoll && gc->currentDoll->flightSpringForce <= 0) {
-            gc->currentDoll->flightSpringForce = 900;
-            gc->currentDoll->flyDownPhaseTime = 1;
+        if (noFlightSprings && gc && gc->currentDoll && gc->currentDoll->flightSpringForce > 0) {
+            gc->currentDoll->flightSpringForce = 0;
+            gc->currentDoll->flyDownPhaseTime = 0.6f;
         }
         if (!keepMoving || !gc || gc->State() != GAMESTATE::SIMULATING || !gc->currentDoll)
             return true;
@@ -93,11 +93,11 @@ bool PlayOnce(benchmark::State& state, bool keepMoving, bool flightSprings, doub
     return true;
 }
 
-void RunBenchmark(benchmark::State& state, bool keepMoving, bool flightSprings = false) {
+void RunBenchmark(benchmark::State& state, bool keepMoving, bool noFlightSprings = false) {
     PrepareOnce();
     double runTime = 0;
     for (auto _ : state)
-        if (!PlayOnce(state, keepMoving, flightSprings, &runTime)) return;
+        if (!PlayOnce(state, keepMoving, noFlightSprings, &runTime)) return;
     Physics::IgnoreLayerCollision(kDollLayer, kDollLayer, false);
     state.counters["gameSeconds"] = runTime;
 }
@@ -112,10 +112,10 @@ void BM_Full90sRun(benchmark::State& state) {
 }
 BENCHMARK(BM_Full90sRun)->Unit(benchmark::kMillisecond);
 
-void BM_Full90sRun_flightSprings(benchmark::State& state) {
+void BM_Full90sRun_noFlightSprings(benchmark::State& state) {
     RunBenchmark(state, true, true);
 }
-BENCHMARK(BM_Full90sRun_flightSprings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Full90sRun_noFlightSprings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crashlab
