@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -22,6 +26,36 @@ bool Fail(std::string* error, std::string message) {
 
 bool IsSet(const char* value) {
     return value && *value;
+}
+
+// A headless window starts none of SDL's parts: any of them would first open SDL's session-bus
+// support (libdbus and seven libraries more, and a bus connection) at every start. Ctrl-C and
+// SIGTERM then end the run through this flag, as SDL's quit event does for a window.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void NoteStopSignal(int) {
+    stopSignalled = 1;
+}
+
+// Only where the signal still has its default action (as SDL does): a parent that ignores
+// SIGINT, or a program with its own handler, keeps its choice.
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction stop {};
+        stop.sa_handler = NoteStopSignal;
+        sigemptyset(&stop.sa_mask);
+        sigaction(signal, &stop, nullptr);
+    }
+}
+
+// SDL opens libdbus when its video starts and closes it again when no session bus answers,
+// which leaves what libdbus kept from the failed connection unreachable: a leak to every leak
+// checker, and a reload should anything start SDL's video again. Held for the program's life.
+void HoldLibDBus() {
+    static void* const held = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    (void)held;
 }
 
 // Must run before SDL starts its video part: SDL reads the driver choice only then.
@@ -80,6 +114,7 @@ WindowSize FitWindowToDisplay(WindowSize wanted, WindowSize usable) {
 std::unique_ptr<Window> Window::OpenWindowed(std::optional<WindowSize> size, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     AskForVideoDriver(false);
+    HoldLibDBus();
     // On failure SDL undoes the parts it had started, so there is nothing to quit.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) {
         Fail(error, SDL_GetError());
@@ -115,11 +150,7 @@ std::unique_ptr<Window> Window::OpenHeadless(bool withCanvas, std::optional<Wind
     Input::SetScreenSize(w->canvasSize_.width, w->canvasSize_.height);
     // Nothing here starts SDL's video, but whatever does later must not probe for a display.
     AskForVideoDriver(true);
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        Fail(error, SDL_GetError());
-        return nullptr;
-    }
-    w->subsystems_ = SDL_INIT_EVENTS;
+    CatchStopSignals();
     if (withCanvas && !w->CreateRenderer(error)) return nullptr;
     return w;
 }
@@ -184,6 +215,8 @@ bool Window::PumpEvents(Engine& engine) {
         // 1280 x 720 pixels).
         Input::SetScreenSize(canvasSize_.width, canvasSize_.height);
     }
+    if (stopSignalled) quit_ = true;
+    if (!subsystems_) return !quit_;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (pointScale != 1) ScalePointer(event, pointScale);
