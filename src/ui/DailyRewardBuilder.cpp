@@ -97,7 +97,7 @@ UIDailyReward* BuildDailyReward(Transform* root, GameObject* menuPanel) {
 
     rewards::FollowShape(holder, root, [=](bool tall) {
         // Seven tiles in a row in a wide window; four over three in a tall one.
-        rewards::SizePage(page, tall ? 690 : 1040, tall ? 760 : 560);
+        rewards::SizePage(page, tall ? 690 : 1040, tall ? 760 : 560, tall);
         Move(screen->lblStatus->transform(), 0, tall ? 240 : 150);
         for (int i = 0; i < kDailyRewardDays; ++i) {
             const float x = tall ? (i < 4 ? -240.0f + 160.0f * static_cast<float>(i)

@@ -184,7 +184,7 @@ void BuildPrizePopup(Transform* parent, UISpin* spin) {
 UISpin* BuildRewardWheel(Transform* root, GameObject* menuPanel) {
     BuildScope scope;
     GameObject* holder = rewards::Holder(root, "UISpin");
-    UISprite* page = rewards::Page(holder, "RewardWheelPage", "REWARD WHEEL", 1100, 600, kDepth);
+    UISprite* page = rewards::Page(holder, "RewardWheelPage", "REWARD WHEEL", 1100, 568, kDepth);
     auto* spin = holder->AddComponent<UISpin>();
     spin->_group = page->gameObject();
     spin->PanelSpin = page->gameObject();
@@ -227,7 +227,7 @@ UISpin* BuildRewardWheel(Transform* root, GameObject* menuPanel) {
 
     rewards::FollowShape(holder, root, [=](bool tall) {
         // The controls sit beside the wheel in a wide window and below it in a tall one.
-        rewards::SizePage(page, tall ? 690 : 1100, tall ? 1100 : 600);
+        rewards::SizePage(page, tall ? 690 : 1100, tall ? 1100 : 568, tall);
         Move(wheelArea->transform(), tall ? 0 : -230, tall ? 180 : -20);
         Move(controls->transform(), tall ? 0 : 300, tall ? -280 : 0);
     });

@@ -46,7 +46,7 @@ HalloweenMissionUI* MakeRow(Transform* parent, int index) {
     row->tick = tick->gameObject();
     Ref<HalloweenMissionUI> self = row;
     UIButton* collect = DepthButton(
-        c, "Collect", "COLLECT", 180, 64, kGreen,
+        c, "Collect", "COLLECT", 180, 56, kGreen,
         [self] {
             if (self) self->ClickCollect();
         },
@@ -96,7 +96,7 @@ HalloweenMissionPrizeUI* MakePrize(Transform* parent, int index) {
 PanelHalloweenUI* BuildSeasonPanel(Transform* root, GameObject* menuPanel) {
     BuildScope scope;
     GameObject* holder = rewards::Holder(root, "PanelHalloweenUI");
-    UISprite* page = rewards::Page(holder, "SeasonPage", "SEASON EVENT", 1180, 600, kDepth);
+    UISprite* page = rewards::Page(holder, "SeasonPage", "SEASON EVENT", 1180, 568, kDepth);
     auto* panel = holder->AddComponent<PanelHalloweenUI>();
     panel->panel = page->gameObject();
     panel->panelMenu = menuPanel;
@@ -163,10 +163,10 @@ PanelHalloweenUI* BuildSeasonPanel(Transform* root, GameObject* menuPanel) {
     rewards::FollowShape(holder, root, [=](bool tall) {
         // The rows and the bar shrink to a tall window's 720 units; the prizes stay in one row.
         const float width = tall ? 700 : 1180;
-        rewards::SizePage(page, width, tall ? 1100 : 600);
+        rewards::SizePage(page, width, tall ? 1100 : 568, tall);
         const float bar = tall ? 560 : 992;
         panel->maxWidthProgressBar = static_cast<int32_t>(bar);
-        const float top = tall ? 550 : 300;
+        const float top = tall ? 550 : 284;
         // The day, the experience and the countdown share one line under the title.
         // (In a tall window the countdown takes a second line.)
         Move(panel->lblDay->transform(), tall ? -150 : -400, top - 100);
@@ -176,12 +176,12 @@ PanelHalloweenUI* BuildSeasonPanel(Transform* root, GameObject* menuPanel) {
         for (int i = 0; i < kRows; ++i) {
             HalloweenMissionUI* row = rows[static_cast<size_t>(i)];
             auto* card = row->GetComponent<UISprite>();
-            card->SetSize(width - 40, tall ? 104 : 68);
+            card->SetSize(width - 40, tall ? 104 : 64);
             row->lblDescription->SetSize(tall ? 440 : 780, tall ? 90 : 36);
             row->lblDescription->wrap = tall;
-            Move(row->transform(), 0, top - (tall ? 250 : 160) - (tall ? 118.0f : 75.0f) * i);
+            Move(row->transform(), 0, top - (tall ? 250 : 160) - (tall ? 118.0f : 66.0f) * i);
         }
-        Move(barArea->transform(), 0, tall ? -180 : -150);
+        Move(barArea->transform(), 0, tall ? -180 : -135);
         track->SetSize(bar, 24);
         for (int i = 0; i < PanelHalloweenUI::kPrizes; ++i) {
             const size_t k = static_cast<size_t>(i);

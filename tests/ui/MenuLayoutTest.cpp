@@ -3,6 +3,7 @@
 // the list and the level panel apart, with both rows of cards inside the list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +18,13 @@
 #include "platform/ui/UITest.h"
 #include "platform/ui/UIWidget.h"
 #include "progression/GameFlowData.h"
+#include "services/BridgeController.h"
 #include "ui/AchievementItem.h"
 #include "ui/ControllerUIMenu.h"
 #include "ui/LevelItemUIVer2.h"
 #include "ui/MenuSceneBuilder.h"
+#include "ui/PanelHalloweenUI.h"
+#include "ui/RewardWheelBuilder.h"
 #include "ui/UIDailyReward.h"
 #include "ui/UIMenu.h"
 #include "ui/UISelectLevel.h"
@@ -95,6 +99,31 @@ TEST_P(MenuLayout, EveryPageFitsWithNothingOnTopOfAnything) {
     for (size_t i = 0; i < 2; ++i) {
         const UIRect card = select->lstLevelItemUIVer2s[i]->GetComponent<UIWidget>()->worldRect();
         EXPECT_TRUE(Inside(card, list)) << "card " << i << " of the first column";
+    }
+}
+
+TEST_P(MenuLayout, TheRewardPagesStandClearOfTheCoinsAndOfTheBannersStrip) {
+    const std::vector<std::pair<std::string, std::function<void()>>> pages = {
+        {"MenuUI/UIDailyReward/DailyRewardPage", [] { UIDailyReward::Instance()->Open(); }},
+        {"MenuUI/UISpin/RewardWheelPage", [] { OpenRewardWheel(); }},
+        {"MenuUI/PanelHalloweenUI/SeasonPage", [] { PanelHalloweenUI::Instance()->Open(); }},
+    };
+    for (const auto& [path, open] : pages) {
+        SCOPED_TRACE(path);
+        open();
+        Frames(40);
+        const UIRect page = RectOf(path);
+        const UIRect coins = RectOf("MenuUI/ButtonCoin");
+        EXPECT_TRUE(page.xMax <= coins.xMin || coins.xMax <= page.xMin || page.yMax <= coins.yMin ||
+                    coins.yMax <= page.yMin)
+            << "clear of the coins";
+        EXPECT_TRUE(Inside(page, root->rect())) << "inside the screen";
+        EXPECT_GE(page.yMin, root->rect().yMin + BridgeController::kBannerHeight - 0.01f)
+            << "above the banner's strip";
+        for (UIDailyReward* daily : FindObjectsOfType<UIDailyReward>()) daily->Close();
+        if (PanelHalloweenUI* season = PanelHalloweenUI::Instance()) season->ClickClose();
+        ControllerUIMenu::Instance()->SwitchState(MenuUIState::Menu);
+        Frames(40);
     }
 }
 
