@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kDollKeys = 9;
 
-std::string Text(const GameFlowData* flow, std::string_view key) {
-    return flow && flow->selectedLangpack ? flow->selectedLangpack->Get(key) : std::string(key);
-}
-
 }  // namespace
 
 bool CanPickDoll(int id) {
@@ -29,8 +25,8 @@ bool CanPickDoll(int id) {
 std::string DollKeyNotice(int key) {
     const GameFlowData* flow = GameFlowData::Instance();
     const InstantiateObject* doll = flow ? flow->GetDollPrefab(key - 1) : nullptr;
-    if (!doll) return Format(Text(flow, "nodollonkey"), key);
-    return Format(Text(flow, "dollnotowned"), doll->itemName);
+    if (!doll) return Format(GameFlowData::SelectedText("nodollonkey"), key);
+    return Format(GameFlowData::SelectedText("dollnotowned"), doll->itemName);
 }
 
 std::optional<std::string> ReadDollKeys(GameController& gc) {

@@ -79,9 +79,7 @@ void GameAchievement::TakeReward() {
 std::string GameAchievement::Description() const {
     const char* key = TextKey(achieID);
     if (!*key) return "Test Description";
-    const GameFlowData* flow = GameFlowData::Instance();
-    if (!flow || !flow->selectedLangpack) return key;
-    return flow->selectedLangpack->Get(key);
+    return GameFlowData::SelectedText(key);
 }
 
 std::string GameAchievement::DetailDescription() const {

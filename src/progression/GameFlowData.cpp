@@ -249,6 +249,11 @@ void GameFlowData::LoadTextPacks() {
     selectedLangpack = langpacks_[0].get();
 }
 
+std::string GameFlowData::SelectedText(std::string_view key) {
+    const GameFlowData* flow = Instance();
+    return flow && flow->selectedLangpack ? flow->selectedLangpack->Get(key) : std::string(key);
+}
+
 bool GameFlowData::SelectLangpack(std::string_view language) {
     for (const auto& pack : langpacks_)
         if (pack->language() == language) {

@@ -120,6 +120,9 @@ class GameFlowData : public GameSingleton<GameFlowData> {
     const TextPack* selectedLangpack = nullptr;
     // Selects one of kLanguages; false (selection unchanged) for any other name.
     bool SelectLangpack(std::string_view language);
+    // The key's text in the selected pack; the key itself while there is no catalogue or pack
+    // (in tests that build a screen alone).
+    static std::string SelectedText(std::string_view key);
 
     // ---- free trials ----------------------------------------------------------------------
     FreeTrialList freeTrialItem;

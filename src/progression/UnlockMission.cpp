@@ -55,9 +55,7 @@ std::string UnlockMission::ToString() const {
         key = "unlockmissionscore";
     else
         return "No Data";
-    const GameFlowData* flow = GameFlowData::Instance();
-    const std::string pattern =
-        flow && flow->selectedLangpack ? flow->selectedLangpack->Get(key) : std::string(key);
+    const std::string pattern = GameFlowData::SelectedText(key);
     return Format(pattern, amount, requireTime) + Format(" ({0}/{1})", StoredCount(), requireTime);
 }
 

@@ -36,6 +36,7 @@ AdvertCard* AdvertCard::Open(AdvertKind kind, const std::string& placement, floa
     veil->color = Color(0.05f, 0.06f, 0.1f, 0.88f);
 
     UISprite* panel = style::Panel(&go->transform(), "Panel", 760, 440);
+    panel->MakeDialogPanel();
     panel->depth = 1;
     const bool rewarded = kind == AdvertKind::Rewarded;
     UILabel* tag = style::Label(&panel->transform(), "Tag", "ADVERT", 20, style::kOrange, true);

@@ -15,15 +15,6 @@
 #include "ui/UIAchievement.h"
 
 namespace crashlab {
-namespace {
-
-std::string Text(const char* key) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    return flow && flow->selectedLangpack ? flow->selectedLangpack->Get(key) : key;
-}
-
-}  // namespace
-
 void AchievementItem::Bind(std::shared_ptr<GameAchievement> entry, UIAchievement* owner) {
     achievement = std::move(entry);
     screen = owner;
@@ -49,7 +40,7 @@ void AchievementItem::Refresh() {
     if (lbPrize) lbPrize->SetText(std::to_string(a->GetReward()));
     const bool ready = a->CanReward();
     if (lbButton)
-        lbButton->SetText(ready ? Text("collect")
+        lbButton->SetText(ready ? GameFlowData::SelectedText("collect")
                                 : std::to_string(a->CurrentPlayingAmount()) + "/" +
                                       std::to_string(a->GetAmount()));
     if (sprButton) sprButton->color = ready ? canCollectColor : cannotCollectColor;
@@ -66,7 +57,7 @@ void AchievementItem::ClickCollect() {
     Refresh();
     // The next step may already be reached; otherwise the button says this one is done until
     // the entry is bound again.
-    if (!a->CanReward() && lbButton) lbButton->SetText(Text("completed"));
+    if (!a->CanReward() && lbButton) lbButton->SetText(GameFlowData::SelectedText("completed"));
     if (UIAchievement* owner = screen.get())
         if (AchievementBadge* badge = owner->badge.get()) badge->Refresh();
 }

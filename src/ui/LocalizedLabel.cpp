@@ -8,9 +8,7 @@
 namespace crashlab {
 
 std::string LocalizedLabel::Text(std::string_view key) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    if (!flow || !flow->selectedLangpack) return std::string(key);
-    return flow->selectedLangpack->Get(key);
+    return GameFlowData::SelectedText(key);
 }
 
 std::string LocalizedLabel::StoredLanguage() {

@@ -129,7 +129,7 @@ MessageBox* MessageBoxManager::ShowMessage(MessageBoxConfig config) {
     auto* mb = box->AddComponent<MessageBox>();
 
     auto* panel = GameObject::Create("Panel", &box->transform())->AddComponent<UISprite>();
-    panel->MakePanel();
+    panel->MakeDialogPanel();
     panel->SetSize(820, 430);
 
     auto* text = MakeLabel("Text", &panel->transform(), 30, LookText());

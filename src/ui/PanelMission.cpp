@@ -10,18 +10,8 @@
 #include "progression/TextPack.h"
 
 namespace crashlab {
-namespace {
-
-std::string PackText(std::string_view key) {
-    const GameFlowData* flow = GameFlowData::Instance();
-    const TextPack* pack = flow ? flow->selectedLangpack : nullptr;
-    return pack ? pack->Get(key) : std::string(key);
-}
-
-}  // namespace
-
 std::string PanelMission::RewardText(const UnlockMissionInfo& um) {
-    std::string text = PackText("rewardtext") + ":";
+    std::string text = GameFlowData::SelectedText("rewardtext") + ":";
     const GameFlowData* flow = GameFlowData::Instance();
     switch (um.unlockType) {
         case SHOP_TYPE::DOLL:
@@ -44,7 +34,7 @@ std::string PanelMission::RewardText(const UnlockMissionInfo& um) {
                     }
             break;
         default:
-            text += std::to_string(um.unlockSID) + " " + PackText("coinamount");
+            text += std::to_string(um.unlockSID) + " " + GameFlowData::SelectedText("coinamount");
             break;
     }
     return text;

@@ -1,18 +1,22 @@
 #include "ui/SettingsRecoveryNotice.h"
 
+#include "platform/text/Format.h"
+#include "progression/GameFlowData.h"
 #include "ui/MessageBox.h"
 
 namespace crashlab {
 
 std::string RecoveryMessage(const SettingsRecovery& r) {
-    std::string text = r.emptyFile ? "Your saved data was empty." : "Your saved data was damaged.";
-    if (r.salvaged > 0) text += " " + std::to_string(r.salvaged) + " values were recovered.";
-    if (r.fromCopy > 0)
-        text += " " + std::to_string(r.fromCopy) + " values came back from an earlier copy.";
-    if (r.salvaged == 0 && r.fromCopy == 0) text += " Nothing could be recovered.";
-    if (r.rowsLost || (r.emptyFile && r.fromCopy == 0))
-        text += " Some progress could not be read and is lost.";
-    return text;
+    auto text = [](std::string_view key) { return GameFlowData::SelectedText(key); };
+    std::string message = text(r.emptyFile ? "recovery_empty" : "recovery_damaged");
+    if (r.salvaged > 0) message += " " + Format(text("recovery_salvaged"), r.salvaged);
+    if (r.fromCopy > 0) message += " " + Format(text("recovery_fromcopy"), r.fromCopy);
+    // Nothing back at all says so once; otherwise a loss is named beside what came back.
+    if (r.salvaged == 0 && r.fromCopy == 0)
+        message += " " + text("recovery_startover");
+    else if (r.rowsLost)
+        message += " " + text("recovery_lostsome");
+    return message;
 }
 
 void SettingsRecoveryNotice::Start() {

@@ -26,7 +26,7 @@ void UIConnectionError::SingletonAwake() {
     shade->SetSize(4000, 4000);
     auto* panel =
         GameObject::Create("Panel", &pnlConnectionError->transform())->AddComponent<UISprite>();
-    panel->MakePanel();
+    panel->MakeDialogPanel();
     panel->SetSize(720, 340);
     auto* title = MakeLabel("Title", &panel->transform(), 40, LookLight());
     title->bold = true;

@@ -75,6 +75,12 @@ const char* const kTextKeys[] = {
     "shop_props",
     "switch_on",
     "switch_off",
+    "recovery_damaged",
+    "recovery_empty",
+    "recovery_salvaged",
+    "recovery_fromcopy",
+    "recovery_lostsome",
+    "recovery_startover",
 };
 
 std::set<std::string> Placeholders(const std::string& text) {

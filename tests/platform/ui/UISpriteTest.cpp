@@ -169,6 +169,14 @@ TEST_F(SpriteFixture, PanelsTakeTheScreenLook) {
     EXPECT_TRUE(panel->spriteName.empty());
     EXPECT_FLOAT_EQ(panel->cornerRadius, 12);
     EXPECT_EQ(panel->color, Color::FromRGBA8(0x2B, 0x2D, 0x42, 235));
+
+    // A box over a page: the same look, nothing of the page showing through.
+    auto* dialog = Add<UISprite>("Dialog");
+    dialog->spriteName = "icon";
+    dialog->MakeDialogPanel();
+    EXPECT_TRUE(dialog->spriteName.empty());
+    EXPECT_FLOAT_EQ(dialog->cornerRadius, 12);
+    EXPECT_EQ(dialog->color, Color::FromRGBA8(0x2B, 0x2D, 0x42, 255));
 }
 
 }  // namespace

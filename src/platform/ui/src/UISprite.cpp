@@ -34,4 +34,9 @@ void UISprite::MakePanel() {
     cornerRadius = kPanelCornerRadius;
 }
 
+void UISprite::MakeDialogPanel() {
+    MakePanel();
+    color.a = 1;
+}
+
 }  // namespace crashlab

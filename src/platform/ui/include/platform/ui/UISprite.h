@@ -34,8 +34,12 @@ class UISprite : public UIWidget {
     // The authored size scaled down, keeping its proportions, until it fits in maxWidth ×
     // maxHeight (0 for no limit on that side); never scaled up. False when the size is unknown.
     bool ScaleToFit(float maxWidth, float maxHeight);
-    // The panel look: flat, panel colour, panel corners.
+    // The panel look: flat, panel colour, panel corners. A page's panel lets a little of the
+    // world behind it through.
     void MakePanel();
+    // The same look, opaque: for a box that stands over a page, whose text would otherwise show
+    // through and run into the box's own.
+    void MakeDialogPanel();
 };
 
 }  // namespace crashlab
