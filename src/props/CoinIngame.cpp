@@ -78,9 +78,9 @@ void CoinIngame::FixedUpdate() {
         Done();
         return;
     }
-    const UIRect box = counter->screenRect();
-    const Vector3 target =
-        mainCamera->ScreenToWorldPoint({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, 0});
+    // The counter's centre as the camera takes screen points (y up): its rectangle runs y down,
+    // and taken as it is the coin flew to the counter's mirror image at the foot of the screen.
+    const Vector3 target = mainCamera->ScreenToWorldPoint(counter->ScreenPointOfCentre());
     const Vector3 at = transform().position();
     const Vector3 d{target.x - at.x, target.y - at.y, -at.z};
     if (d.magnitude() < kArriveDistance) {

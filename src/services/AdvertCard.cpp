@@ -35,7 +35,8 @@ AdvertCard* AdvertCard::Open(AdvertKind kind, const std::string& placement, floa
     veil->SetAnchor(UIAnchor::Stretch);
     veil->color = Color(0.05f, 0.06f, 0.1f, 0.88f);
 
-    UISprite* panel = style::Panel(&go->transform(), "Panel", 760, 440);
+    // 660 wide: inside a tall window's 720 units with a margin each side.
+    UISprite* panel = style::Panel(&go->transform(), "Panel", 660, 440);
     panel->MakeDialogPanel();
     panel->depth = 1;
     const bool rewarded = kind == AdvertKind::Rewarded;
@@ -48,14 +49,15 @@ AdvertCard* AdvertCard::Open(AdvertKind kind, const std::string& placement, floa
                                   rewarded ? "Crashlab Pro Helmets" : "Crashlab Stunt Weekly", 40,
                                   style::kLightText, true);
     title->Place(UIAnchor::Top, {0, -70});
-    title->SetSize(700, 56);
+    title->SetSize(620, 56);
+    title->overflow = UIOverflow::Shrink;
     title->depth = 2;
     UILabel* body = style::Label(
         &panel->transform(), "Body",
         rewarded ? "Watch to the end to collect your reward." : "A short word from a sponsor.", 24,
         style::kLightText);
     body->Place(UIAnchor::Top, {0, -140});
-    body->SetSize(700, 40);
+    body->SetSize(620, 40);
     body->depth = 2;
 
     auto* track = GameObject::Create("Track", &panel->transform())->AddComponent<UISprite>();

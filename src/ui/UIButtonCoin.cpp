@@ -32,13 +32,8 @@ bool UIButtonCoin::CheckEnoughCoin(int32_t price) const {
 
 Vector3 UIButtonCoin::GetScreenPointOfCoin() const {
     const Transform* icon = coinPosition ? coinPosition.get() : &transform();
-    if (const auto* widget = icon->gameObject()->GetComponent<UIWidget>()) {
-        // Screen rectangles run y down; screen points run y up from the bottom.
-        const UIRect rect = widget->screenRect();
-        const UIRoot* root = widget->root();
-        const float height = root ? root->screenSize().y : 0;
-        return {(rect.xMin + rect.xMax) / 2, height - (rect.yMin + rect.yMax) / 2, 0};
-    }
+    if (const auto* widget = icon->gameObject()->GetComponent<UIWidget>())
+        return widget->ScreenPointOfCentre();
     if (cam) return cam->WorldToScreenPoint(icon->position());
     return {};
 }

@@ -107,9 +107,10 @@ TEST_F(CoinIngameTest, AFlyingCoinSpeedsUpToItsCapOnTheWayToTheCounter) {
     const float step = Time::fixedDeltaTime();
     float expected = 20;
     float lastDistance = 1e9f;
-    const Vector3 target = Camera::main()->ScreenToWorldPoint(
-        {(counter->screenRect().xMin + counter->screenRect().xMax) / 2,
-         (counter->screenRect().yMin + counter->screenRect().yMax) / 2, 0});
+    const Vector3 target = Camera::main()->ScreenToWorldPoint(counter->ScreenPointOfCentre());
+    // The counter stands in the top-right corner, so the coin heads up and to the right.
+    EXPECT_GT(target.x, 0);
+    EXPECT_GT(target.y, 10);
     for (int i = 0; i < 40; ++i) {
         const Vector3 before = coin->transform().position();
         ASSERT_FLOAT_EQ(coin->velocity, expected) << "step " << i;
@@ -123,6 +124,17 @@ TEST_F(CoinIngameTest, AFlyingCoinSpeedsUpToItsCapOnTheWayToTheCounter) {
     }
     EXPECT_FLOAT_EQ(coin->velocity, 250);
     EXPECT_LT(coin->transform().position().z, 2) << "towards the picture plane";
+}
+
+TEST_F(CoinIngameTest, ACoinTakenInTheMiddleOfThePictureHeadsUpToTheCounter) {
+    CoinIngame* coin = Coin(0, 0);
+    coin->transform().SetPosition({0, 0, 0});
+    Frame();
+    coin->CollectCoin();
+    for (int i = 0; i < 5; ++i) coin->FixedUpdate();
+    const Vector3 at = coin->transform().position();
+    EXPECT_GT(at.x, 0) << "to the right";
+    EXPECT_GT(at.y, 0) << "and up, where the counter stands";
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ UIRect UIWidget::screenRect() const {
     return {r.xMin + hw, hh - r.yMax, r.xMax + hw, hh - r.yMin};
 }
 
+Vector3 UIWidget::ScreenPointOfCentre() const {
+    const UIRect r = screenRect();
+    const UIRoot* rt = root();
+    const float height = rt ? rt->screenSize().y : UIRoot::kReferenceHeight;
+    return {(r.xMin + r.xMax) / 2, height - (r.yMin + r.yMax) / 2, 0};
+}
+
 Vector2 UIWidget::LocalToRoot(Vector2 local) const {
     return UILayout::Resolve(transform()).toRoot.Apply(local);
 }

@@ -83,6 +83,8 @@ class UIWidget : public Behaviour {
     UIRect worldRect() const;
     // Axis-aligned bounds in screen pixels (y down), for the root's current screen size.
     UIRect screenRect() const;
+    // The centre of screenRect() as cameras take screen points: pixels, y up from the bottom.
+    Vector3 ScreenPointOfCentre() const;
     Vector2 LocalToRoot(Vector2 local) const;
     Vector2 RootToLocal(Vector2 rootPoint) const;
     // The pointer at this screen point lies inside this widget's rectangle and inside every
