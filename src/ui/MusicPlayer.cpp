@@ -51,8 +51,7 @@ Clip MusicPlayer::Track(const std::string& clipName) {
     if (!AudioClips::IsValidName(clipName)) return tracks.made[key] = nullptr;
     const auto file = Files::ContentFolder() / "music" / (clipName + ".json");
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return tracks.made[key] = AudioClips::Get(clipName);
+    if (!std::filesystem::exists(file, ec)) return tracks.made[key] = AudioClips::Get(clipName);
     std::string error;
     auto recipe = LoadMusicRecipe(file, clipName, &error);
     if (!recipe) {

@@ -6,9 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIRoot.h"
 #include "platform/ui/UIWidget.h"
 #include "progression/PlayerPersistentData.h"
 

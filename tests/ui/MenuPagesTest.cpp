@@ -174,7 +174,7 @@ TEST_F(MenuPagesTest, MainMenuButtonsShareOneGuardAndTheSettingsAreStoredAndAppl
     Frames(6);          // 0.1 s
     menu->ClickStat();  // the same guard: ignored
     EXPECT_EQ(p.controller->GetCurrentState(), MenuUIState::SelectLevel);
-    Frames(14);  // past 0.3 s
+    Frames(14);         // past 0.3 s
     menu->ClickSpin();  // no wheel page here: the menu stays as it is
     EXPECT_EQ(p.controller->GetCurrentState(), MenuUIState::SelectLevel);
     Frames(20);
