@@ -1,9 +1,6 @@
 #include "ui/ItemPictureCache.h"
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <system_error>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,6 +11,7 @@
 #include "platform/ui/UIContentAtlas.h"
 #include "progression/GameFlowData.h"
 #include "ui/ItemPictureMaker.h"
+#include "ui/PictureCacheFiles.h"
 
 namespace crashlab {
 namespace {
@@ -21,58 +19,15 @@ namespace {
 // Raise when the maker draws differently, so every kept picture is made again.
 constexpr std::string_view kMakerVersion = "item picture 3";
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-
-// FNV-1a: the same on every build and machine, unlike std::hash, since the files outlive it.
+// FNV-1a with a separator after each part, so "ab" + "c" and "a" + "bc" differ.
 void Mix(std::uint64_t& h, std::string_view bytes) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= kFnvPrime;
-    }
-    // A separator, so "ab" + "c" and "a" + "bc" differ.
-    h ^= 0xFF;
-    h *= kFnvPrime;
+    h = picture_cache::Fnv1a(picture_cache::Fnv1a(h, bytes), "\xFF");
 }
 
 std::optional<std::filesystem::path> Folder() {
     auto data = Files::DataFolder();
     if (!data) return std::nullopt;
     return *data / "pictures";
-}
-
-// Removes the other pictures kept for `name` (made from an older template).
-void RemoveStale(const std::filesystem::path& folder, std::string_view name,
-                 const std::filesystem::path& keep) {
-    std::error_code ec;
-    const std::string prefix = std::string(name) + "-";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string file = entry.path().filename().string();
-        if (file.starts_with(prefix) && entry.path() != keep &&
-            (file.ends_with(".png") || file.ends_with(".png.part")))
-            std::filesystem::remove(entry.path(), ec);
-    }
-}
-
-// Written under a temporary name and renamed into place, so no reader meets half a picture; not
-// synced to the disk (the atomic saver's fsync costs the menu a frame or more a picture, on a
-// loaded machine): a cache file lost in a crash is only made again.
-bool SaveCacheFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
-    return !ec;
 }
 
 Sprite ForUi(Picture picture, std::string_view name) {
@@ -169,8 +124,8 @@ std::optional<Sprite> ItemPictureCache::Find(const std::string& name,
     lastOutcome_ = Outcome::Made;
     if (file) {
         if (auto png = EncodePng(*picture, &error)) {
-            if (SaveCacheFile(*file, *png))
-                RemoveStale(*folder, name, *file);
+            if (picture_cache::Save(*file, *png))
+                picture_cache::RemoveStale(*folder, name, *file);
             else
                 Log::Warning("Item picture " + file->string() + " cannot be written");
         } else {
@@ -192,7 +147,7 @@ std::optional<std::uint64_t> ItemPictureCache::HashOf(const InstantiateObject& i
     if (!path) return std::nullopt;
     auto text = Files::ReadAll(*path);
     if (!text) return std::nullopt;
-    std::uint64_t h = kFnvOffset;
+    std::uint64_t h = picture_cache::kHashStart;
     Mix(h, kMakerVersion);
     Mix(h, std::to_string(kItemPictureMaxWidth) + "x" + std::to_string(kItemPictureMaxHeight) +
                "+" + std::to_string(kItemPictureMargin));
@@ -206,9 +161,7 @@ std::optional<std::uint64_t> ItemPictureCache::HashOf(const InstantiateObject& i
 }
 
 std::filesystem::path ItemPictureCache::FileName(std::string_view name, std::uint64_t hash) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string(name) + "-" + hex + ".png";
+    return picture_cache::FileName(name, hash);
 }
 
 }  // namespace crashlab

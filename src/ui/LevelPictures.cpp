@@ -1,9 +1,6 @@
 #include "ui/LevelPictures.h"
 
-#include <cstring>
 #include <map>
-#include <span>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/Files.h"
 #include "progression/CatalogueLevel.h"
+#include "ui/PictureCacheFiles.h"
 
 namespace crashlab {
 namespace {
@@ -67,21 +65,6 @@ const std::map<std::string, fs::path>& LevelTemplates() {
     return index.byLevelName;
 }
 
-uint64_t Fnv1a(uint64_t hash, std::span<const char> bytes) {
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-std::string Hex(uint64_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 15];
-    return text;
-}
-
 // The level name as a file name: letters and digits kept, anything else an underscore.
 std::string FileStem(const std::string& name) {
     std::string stem;
@@ -97,18 +80,6 @@ fs::path Folder(const fs::path& data) {
     return data / "LevelPictures";
 }
 
-// Pictures of the same level made from older content.
-void RemoveStale(const fs::path& folder, const std::string& stem, const fs::path& keep) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->path() != keep && name.size() == stem.size() + 1 + 16 + 4 &&
-            name.compare(0, stem.size() + 1, stem + "-") == 0 &&
-            name.compare(name.size() - 4, 4, ".png") == 0)
-            fs::remove(it->path(), ec);
-    }
-}
-
 }  // namespace
 
 void LevelPictures::ClearIndex() {
@@ -121,17 +92,17 @@ uint64_t LevelPictures::ContentDigest(const CatalogueLevel& level) {
     if (it == templates.end()) return 0;
     const auto text = Files::ReadAll(it->second);
     if (!text) return 0;
-    uint64_t hash = 14695981039346656037ull;
     const uint64_t header[] = {kRenderVersion, kWidth, kHeight};
-    hash = Fnv1a(hash, {reinterpret_cast<const char*>(header), sizeof header});
-    return Fnv1a(hash, *text);
+    const uint64_t hash = picture_cache::Fnv1a(
+        picture_cache::kHashStart, {reinterpret_cast<const char*>(header), sizeof header});
+    return picture_cache::Fnv1a(hash, *text);
 }
 
 std::optional<fs::path> LevelPictures::CachePath(const CatalogueLevel& level) {
     const auto data = Files::DataFolder();
     const uint64_t digest = ContentDigest(level);
     if (!data || digest == 0) return std::nullopt;
-    return Folder(*data) / (FileStem(level.levelName) + "-" + Hex(digest) + ".png");
+    return Folder(*data) / picture_cache::FileName(FileStem(level.levelName), digest);
 }
 
 std::optional<Picture> LevelPictures::Render(const CatalogueLevel& level, int width, int height,
@@ -173,11 +144,8 @@ std::optional<Sprite> LevelPictures::Get(const CatalogueLevel& level, std::strin
     std::optional<Picture> picture = Render(level, kWidth, kHeight, error);
     if (!picture) return std::nullopt;
     if (path) {
-        if (auto png = EncodePng(*picture)) {
-            const auto* bytes = reinterpret_cast<const char*>(png->data());
-            if (Files::AtomicSave(*path, std::string_view(bytes, png->size())))
-                RemoveStale(path->parent_path(), FileStem(level.levelName), *path);
-        }
+        if (auto png = EncodePng(*picture); png && picture_cache::Save(*path, *png))
+            picture_cache::RemoveStale(path->parent_path(), FileStem(level.levelName), *path);
     }
     return Sprite::FromPicture(std::move(*picture));
 }
