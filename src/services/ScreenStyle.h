@@ -28,6 +28,9 @@ inline constexpr Color kCard = Color::FromRGBA8(0xF1, 0xFA, 0xEE);
 inline constexpr float kButtonHeight = 64;
 inline constexpr float kBodySize = 24;
 inline constexpr float kNumberSize = 30;  // numbers: bold, one size above the body text
+// A menu page in a wide window stands this far below the middle, its top clear of the coin
+// counter in the top-right corner and its foot of the banner's strip.
+inline constexpr float kWidePageDrop = 14;
 
 // The same colour a few shades darker, for outlines.
 Color Darker(Color c, float factor = 0.7f);

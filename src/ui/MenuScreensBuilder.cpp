@@ -92,7 +92,7 @@ void FitPage(const MenuScreensHost& host, UISprite* page) {
             ref->transform().SetLocalPosition({0, -15, 0});
         } else {
             ref->SetSize(kPageWidth, kPageHeight);
-            ref->transform().SetLocalPosition({0, -14, 0});
+            ref->transform().SetLocalPosition({0, -kWidePageDrop, 0});
         }
     });
 }

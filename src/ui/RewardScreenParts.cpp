@@ -30,7 +30,7 @@ UISprite* Page(GameObject* holder, std::string_view name, const std::string& tit
 
 void SizePage(UISprite* page, float width, float height, bool tall) {
     page->SetSize(width, height);
-    page->transform().SetLocalPosition({0, tall ? 0.0f : -14.0f, 0});
+    page->transform().SetLocalPosition({0, tall ? 0.0f : -kWidePageDrop, 0});
     if (Transform* title = page->transform().Find("Title"))
         if (auto* label = title->gameObject()->GetComponent<UILabel>())
             label->SetSize(width - 400, label->height);

@@ -26,9 +26,8 @@ GameObject* Holder(Transform* root, std::string_view name);
 UISprite* Page(GameObject* holder, std::string_view name, const std::string& title, float width,
                float height, int depth);
 // Sets the page's size and keeps its title clear of the corner buttons. A wide window's page
-// stands a little below the middle, its top clear of the coin counter in the top-right corner
-// (the shop's pages stand the same way); a wide page is at most 568 units high, so its foot
-// stays clear of the banner's strip too.
+// stands style::kWidePageDrop below the middle, as the shop's pages do; at most 568 units high,
+// its foot then stays clear of the banner's strip too.
 void SizePage(UISprite* page, float width, float height, bool tall);
 // A button whose face and label sit at `depth`, bound to `onClick`.
 UIButton* DepthButton(Transform* parent, std::string_view name, std::string text, float width,
